@@ -1,0 +1,64 @@
+#include "app/main.h"
+
+#include "app/skin.h"
+#include "app/splash.h"
+#include "ui/application.h"
+
+Tmainf::Tmainf(ui::Application& app, const content::Catalogue& catalogue, Forms& forms)
+    : ui::Form(app, skin::mainStyle()), Timer1(100, [this] { Timer1Timer(); }), forms_(forms)
+{
+    setPicture(catalogue, "main");
+    Label4 = new ui::HotArea(this, {496, 56, 129, 49}, QStringLiteral("الفهرس"));
+    Label5 = new ui::HotArea(this, {496, 136, 129, 49}, QStringLiteral("بحث"));
+    Label6 = new ui::HotArea(this, {496, 216, 129, 49}, QStringLiteral("نبذة عن حياة الشيخ"));
+    Label7 = new ui::HotArea(this, {496, 296, 129, 49}, QStringLiteral("مؤسسة الكتاب المضيء"));
+    Label8 = new ui::HotArea(this, {496, 376, 129, 49}, QStringLiteral("بيان بمؤلفات الشيخ"));
+    Label9 = new ui::HotArea(this, {604, 5, 33, 25}, QStringLiteral("إغلاق"));
+    Label10 = new ui::HotArea(this, {570, 6, 33, 25}, QStringLiteral("تصغير"));
+    Label11 = new ui::HotArea(this, {553, 456, 73, 25}, QStringLiteral("خروج"));
+    Label4->onClick([this] { Button1Click(); });
+    Label5->onClick([this] { Button2Click(); });
+    Label6->onClick([this] { Button3Click(); });
+    Label7->onClick([this] { Button6Click(); });
+    Label8->onClick([this] { Button5Click(); });
+    Label9->onClick([this] { Label9Click(); });
+    Label10->onClick([this] { Label10Click(); });
+    Label11->onClick([this] { Label9Click(); });
+}
+
+void Tmainf::Timer1Timer()
+{
+    forms_.splashf->hide();
+    forms_.splashf->Timer1.setEnabled(false);
+    Timer1.setEnabled(false);
+}
+
+void Tmainf::FormClose()
+{
+    Tsplashf& splash = *forms_.splashf;
+    splash.show();
+    // After showing: a splash that was hidden runs its on-show step again, which clears the flag.
+    splash.closing = true;
+    splash.Timer2.setEnabled(true);
+}
+
+void Tmainf::Button1Click() {}
+
+void Tmainf::Button2Click() {}
+
+void Tmainf::Button3Click() {}
+
+void Tmainf::Button6Click() {}
+
+void Tmainf::Button5Click() {}
+
+void Tmainf::Label9Click()
+{
+    forms_.splashf->closing = true;
+    closeForm();
+}
+
+void Tmainf::Label10Click()
+{
+    app().minimize();
+}

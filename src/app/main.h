@@ -1,0 +1,41 @@
+// The main menu: the hub with the contents, the search, the three information pages, minimise
+// and exit. Closing it starts the farewell.
+#pragma once
+
+#include "app/forms.h"
+#include "content/catalogue.h"
+#include "ui/form.h"
+#include "ui/hotarea.h"
+#include "ui/timer.h"
+
+class Tmainf : public ui::Form {
+    Q_OBJECT
+public:
+    Tmainf(ui::Application& app, const content::Catalogue& catalogue, Forms& forms);
+
+    ui::Timer Timer1;  // one shot: removes the splash once the menu is up
+
+    ui::HotArea* Label4;   // contents
+    ui::HotArea* Label5;   // search
+    ui::HotArea* Label6;   // about the author
+    ui::HotArea* Label7;   // about the foundation
+    ui::HotArea* Label8;   // the author's works
+    ui::HotArea* Label9;   // close button
+    ui::HotArea* Label10;  // minimise button
+    ui::HotArea* Label11;  // exit caption
+
+protected:
+    void FormClose() override;
+
+private:
+    void Timer1Timer();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button5Click();
+    void Button6Click();
+    void Label9Click();
+    void Label10Click();
+
+    Forms& forms_;
+};

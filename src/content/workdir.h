@@ -1,0 +1,49 @@
+// The private per-user folder where a section or page is unpacked before a view reads it.
+// A shared fixed folder would let another user plant links there, so the folder is ours alone
+// (mode 0700, owned by us, not a link) and files in it are made without following links.
+#pragma once
+
+#include <filesystem>
+
+namespace content {
+
+class WorkingDir {
+public:
+    explicit WorkingDir(std::filesystem::path path) : path_(std::move(path)) {}
+
+    // $XDG_RUNTIME_DIR/kitab when the session has one, else kitab-<uid> in the system's temp folder.
+    static WorkingDir forCurrentUser();
+
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path scratchFile() const { return path_ / "5.rtf"; }
+    std::filesystem::path pageFile(int page) const;  // page 1..3 -> "1.htm".."3.htm"
+
+    // Creates the folder; never reports failure (a later file creation reports it instead).
+    void make() const noexcept;
+    // Creates the folder only when it is missing.
+    void ensure() const noexcept;
+    // True when the folder exists, is a real directory (not a link), is ours and private.
+    bool isSafe() const noexcept;
+
+private:
+    std::filesystem::path path_;
+};
+
+// Creates (or replaces) a file for writing, mode 0600, refusing links and anything but a regular
+// file, inside a folder that must pass WorkingDir::isSafe. Throws "Cannot create file %s".
+class OutputFile {
+public:
+    OutputFile(const WorkingDir& dir, const std::filesystem::path& file);
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    void write(const void* data, std::size_t size);
+    void close();  // reports a failed final write
+
+private:
+    std::filesystem::path path_;
+    int fd_ = -1;
+};
+
+}  // namespace content

@@ -1,0 +1,37 @@
+#include "html/html.h"
+
+#include "ui/application.h"
+
+namespace {
+
+ui::FormStyle pageStyle()
+{
+    return {.clientSize = {792, 566},
+            .forcedSize = QSize(800, 600),
+            .alwaysOnTop = true,
+            .stretchPicture = true,
+            .rightToLeft = true};
+}
+
+}  // namespace
+
+Thtmlf::Thtmlf(ui::Application& app, const content::Catalogue& catalogue) : ui::Form(app, pageStyle())
+{
+    setPicture(catalogue, "page");
+    Label1 = new ui::HotArea(this, {761, 4, 33, 29}, QStringLiteral("إغلاق"));
+    Label2 = new ui::HotArea(this, {727, 4, 33, 28}, QStringLiteral("تصغير"));
+    Label3 = new ui::HotArea(this, {700, 565, 57, 28}, QStringLiteral("عودة"));
+    Label1->onClick([this] { Label1Click(); });
+    Label2->onClick([this] { Label2Click(); });
+    Label3->onClick([this] { Label1Click(); });
+}
+
+void Thtmlf::Label1Click()
+{
+    closeForm();
+}
+
+void Thtmlf::Label2Click()
+{
+    app().minimize();
+}

@@ -1,0 +1,57 @@
+// The application object: the windows in the order they were created, the run loop, minimising
+// and restoring all windows together, termination, and the guard that turns an exception leaving
+// a handler into the error box.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QString>
+
+namespace ui {
+
+class Form;
+
+class Application {
+public:
+    // Needs a QApplication; it becomes the one the program's windows report to.
+    Application();
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    static Application& instance();
+
+    // The first window registered is the main window: run() shows it.
+    void add(Form* form);
+    void remove(Form* form);
+    Form* mainForm() const { return forms_.empty() ? nullptr : forms_.front(); }
+    const std::vector<Form*>& forms() const { return forms_; }
+
+    // Shows the main window and runs the event loop until terminate(); returns the exit status.
+    int run();
+    void terminate();
+    bool terminated() const { return terminated_; }
+
+    void minimize();
+    void restore();
+    bool minimized() const { return minimized_; }
+
+private:
+    std::vector<Form*> forms_;
+    std::vector<Form*> minimizedForms_;
+    bool minimized_ = false;
+    bool terminated_ = false;
+};
+
+// The caption of every message box: the program's file name without extension.
+QString applicationTitle();
+
+// Runs a handler; an exception it throws becomes the error box and the program goes on.
+void guard(const std::function<void()>& handler);
+
+// The program's plain message box with an OK button.
+void showMessage(const QString& text);
+void showError(const QString& text);
+
+}  // namespace ui

@@ -1,0 +1,168 @@
+#include "ui/form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QScreen>
+
+#include "ui/application.h"
+
+namespace ui {
+
+namespace {
+
+// The windows were laid out in "MS Sans Serif" 8 points, 11 pixels high: the desktop's sans face
+// at that pixel size keeps the same proportions.
+QFont windowFont()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPixelSize(11);
+    return font;
+}
+
+}  // namespace
+
+Form::Form(Application& app, const FormStyle& style) : QWidget(nullptr), app_(app), style_(style)
+{
+    Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
+    if (style.alwaysOnTop)
+        flags |= Qt::WindowStaysOnTopHint;
+    setWindowFlags(flags);
+    setWindowTitle(applicationTitle());
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    setPalette(palette);
+    setFont(windowFont());
+    if (style.rightToLeft)
+        setLayoutDirection(Qt::RightToLeft);
+    resize(style.clientSize);
+
+    Image1 = new Picture(this);
+    Image1->move(0, 0);
+    Image1->lower();
+    if (style.stretchPicture) {
+        Image1->setStretched(true);
+        Image1->resize(style.forcedSize.value_or(style.clientSize));
+    }
+
+    if (style.seesKeysFirst)
+        qApp->installEventFilter(this);
+    app_.add(this);
+}
+
+Form::~Form()
+{
+    app_.remove(this);
+}
+
+void Form::setPicture(const content::Catalogue& catalogue, std::string_view name)
+{
+    const content::Resource& picture = catalogue.find("jpg", name);
+    Image1->setImage(decodeJpeg({picture.data, picture.size}, name));
+    Image1->lower();
+}
+
+void Form::showModal()
+{
+    // Like the classic modal call: only the windows enabled now are disabled, so a window shown
+    // later without a modal call still takes input.
+    QList<QPointer<QWidget>> disabled;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible() && window->isEnabled()) {
+            window->setEnabled(false);
+            disabled.append(window);
+        }
+    }
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    show();
+    raise();
+    activateWindow();
+    if (!isHidden())
+        loop.exec();
+    modalLoop_ = nullptr;
+    for (const QPointer<QWidget>& window : disabled) {
+        if (window)
+            window->setEnabled(true);
+    }
+}
+
+void Form::closeForm()
+{
+    if (isHidden() || closing_)
+        return;
+    closing_ = true;
+    guard([this] { FormClose(); });
+    hide();
+    closing_ = false;
+}
+
+void Form::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;  // restored from the task bar: not a new showing
+    guard([this] { FormShow(); });
+    if (style_.forcedSize)
+        resize(*style_.forcedSize);
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        centreOnScreen();
+    }
+}
+
+void Form::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous() && modalLoop_)
+        modalLoop_->quit();
+}
+
+void Form::closeEvent(QCloseEvent* event)
+{
+    // The window manager's close does what our close areas do; the window object stays.
+    event->ignore();
+    closeForm();
+}
+
+void Form::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    if ((change->oldState() & Qt::WindowMinimized) && !isMinimized())
+        app_.restore();
+    else if (isMinimized() && !app_.minimized())
+        app_.minimize();  // minimised by the window manager: all windows go together
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !isVisible() || !isEnabled())
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+    // A key press travels up to the parents when the focused control ignores it; the window
+    // sees it once, at its first stop.
+    QWidget* first = QApplication::focusWidget();
+    if (widget != (first && first->window() == this ? first : this))
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    guard([&] { FormKeyDown(key->key(), key->modifiers()); });
+    return false;
+}
+
+void Form::centreOnScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+}  // namespace ui

@@ -1,0 +1,62 @@
+#include "ui/hotarea.h"
+
+#include <QMouseEvent>
+
+#include "ui/application.h"
+
+namespace ui {
+
+HotArea::HotArea(QWidget* parent, const QRect& rect, const QString& caption) : QWidget(parent)
+{
+    setGeometry(rect);
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAccessibleName(caption);
+    QWidget* window = parent->window();
+    mouseMove_ = [window] { pointerOver(window); };
+    mouseLeave_ = [window] { pointerLeft(window); };
+}
+
+void HotArea::click()
+{
+    if (click_)
+        guard(click_);
+}
+
+void HotArea::mouseMoveEvent(QMouseEvent*)
+{
+    guard(mouseMove_);
+}
+
+void HotArea::enterEvent(QEnterEvent*)
+{
+    // Moving straight from a touching area delivers its leave first; entering counts as a move,
+    // so the hand stays.
+    guard(mouseMove_);
+}
+
+void HotArea::leaveEvent(QEvent*)
+{
+    guard(mouseLeave_);
+}
+
+void HotArea::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The action may open a modal window; run it after the release has been delivered, or the
+    // nested loop would start with the mouse still grabbed by this area.
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        QMetaObject::invokeMethod(this, &HotArea::click, Qt::QueuedConnection);
+}
+
+void pointerOver(QWidget* window)
+{
+    window->setCursor(Qt::PointingHandCursor);
+}
+
+void pointerLeft(QWidget* window)
+{
+    window->setCursor(Qt::ArrowCursor);
+}
+
+}  // namespace ui

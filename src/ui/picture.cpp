@@ -1,0 +1,114 @@
+#include "ui/picture.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <string>
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <jpeglib.h>
+
+#include "content/error.h"
+
+namespace ui {
+
+namespace {
+
+// Pictures are window backgrounds; anything bigger is not one of ours.
+constexpr JDIMENSION kMaxSide = 8192;
+
+// libjpeg's default error exit ends the process; ours jumps back so the caller can throw.
+struct ErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void errorExit(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
+}
+
+void emitMessage(j_common_ptr info, int level)
+{
+    // Level -1 is a warning about corrupt data, such as a file cut short, which libjpeg would
+    // otherwise paper over with grey rows: a picture like that is damaged.
+    if (level < 0)
+        errorExit(info);
+}
+
+}  // namespace
+
+QImage decodeJpeg(std::span<const unsigned char> bytes, std::string_view name)
+{
+    const std::string failure = kitab::format("The picture %s is damaged and cannot be shown", name);
+    jpeg_decompress_struct info{};
+    ErrorManager errors{};
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = errorExit;
+    errors.base.emit_message = emitMessage;
+    // Only trivially destructible locals live across setjmp; the image is made after the header.
+    QImage* volatile image = nullptr;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        delete image;
+        throw kitab::Error(failure);
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    if (info.output_width == 0 || info.output_height == 0 || info.output_width > kMaxSide
+        || info.output_height > kMaxSide || info.output_components != 3)
+        errorExit(reinterpret_cast<j_common_ptr>(&info));
+    image = new QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
+                       QImage::Format_RGB888);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = image->scanLine(static_cast<int>(info.output_scanline));
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    QImage result = std::move(*image);
+    delete image;
+    return result;
+}
+
+Picture::Picture(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void Picture::setImage(QImage image)
+{
+    image_ = std::move(image);
+    if (!stretched_)
+        resize(image_.size());
+    update();
+}
+
+void Picture::setStretched(bool stretched)
+{
+    stretched_ = stretched;
+    update();
+}
+
+void Picture::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    if (stretched_)
+        painter.drawImage(rect(), image_);
+    else
+        painter.drawImage(0, 0, image_);
+}
+
+void Picture::mouseReleaseEvent(QMouseEvent* event)
+{
+    // Queued: a handler that shows a modal window must not run inside the mouse delivery.
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        QMetaObject::invokeMethod(this, &Picture::clicked, Qt::QueuedConnection);
+}
+
+}  // namespace ui

@@ -1,0 +1,158 @@
+// The screen sequence of the real program, driven through its windows on the offscreen platform.
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "app/main.h"
+#include "app/program.h"
+#include "app/splash.h"
+#include "book/book.h"
+#include "content/resources.h"
+#include "html/html.h"
+#include "search/search.h"
+
+namespace {
+
+struct Sequence : testing::Test {
+    content::Catalogue catalogue{content::embeddedResources()};
+    Program program{catalogue};
+    Tsplashf& splash = *program.forms().splashf;
+    Tmainf& menu = *program.forms().mainf;
+    QElapsedTimer clock;
+
+    // Schedules a step at a time from the start of run().
+    void at(int ms, std::function<void()> step) { QTimer::singleShot(ms, std::move(step)); }
+    int run()
+    {
+        clock.start();
+        // A hung sequence must fail, not hang the suite.
+        QTimer::singleShot(15000, [this] { program.app().terminate(); });
+        return program.run();
+    }
+};
+
+TEST_F(Sequence, CreatesTheFiveWindowsInOrderWithTheirPicturesAndTheSplashAsMainWindow)
+{
+    const auto& forms = program.app().forms();
+    ASSERT_EQ(forms.size(), 5u);
+    EXPECT_EQ(forms[0], &splash);
+    EXPECT_EQ(forms[1], &menu);
+    EXPECT_EQ(forms[2], program.forms().bookf);
+    EXPECT_EQ(forms[3], program.forms().searchf);
+    EXPECT_EQ(forms[4], program.forms().htmlf);
+    const QSize pictures[] = {{550, 315}, {640, 480}, {800, 600}, {640, 250}, {800, 600}};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(forms[i]->Image1->image().size(), pictures[i]) << "window " << i;
+    EXPECT_FALSE(splash.Timer1.enabled());
+    EXPECT_FALSE(menu.Timer1.enabled());
+    EXPECT_FALSE(splash.closing);
+}
+
+TEST_F(Sequence, LeftAloneTheSplashGivesWayToTheMenuAfterThreeSecondsAndTheFarewellEndsIt)
+{
+    qint64 exitAt = 0;
+    at(2700, [&] {
+        EXPECT_TRUE(splash.isVisible());
+        EXPECT_FALSE(menu.isVisible());
+    });
+    at(3300, [&] {
+        EXPECT_TRUE(menu.isVisible());
+        EXPECT_TRUE(menu.isShowingModal());
+    });
+    at(3600, [&] {
+        EXPECT_FALSE(splash.isVisible()) << "the menu's timer hides the splash";
+        EXPECT_FALSE(splash.Timer1.enabled());
+        EXPECT_FALSE(menu.Timer1.enabled());
+        exitAt = clock.elapsed();
+        menu.Label11->click();
+        EXPECT_FALSE(menu.isVisible());
+        EXPECT_TRUE(splash.isVisible());
+        EXPECT_TRUE(splash.closing);
+        EXPECT_TRUE(splash.Timer2.enabled());
+    });
+    EXPECT_EQ(run(), 0);
+    const qint64 farewell = clock.elapsed() - exitAt;
+    EXPECT_GE(farewell, 1450);
+    EXPECT_LT(farewell, 2500) << "the farewell lasts 1.5 s, not the restarted 3 s";
+}
+
+TEST_F(Sequence, AClickOnTheSplashOpensTheMenuAtOnceAndLeavesTheSplashCovered)
+{
+    at(200, [&] {
+        QTest::mouseClick(splash.Image1, Qt::LeftButton);
+    });
+    at(300, [&] {
+        EXPECT_TRUE(menu.isVisible());
+        EXPECT_TRUE(splash.isVisible());
+        EXPECT_FALSE(splash.Timer1.enabled());
+        EXPECT_EQ(menu.geometry().center(), splash.geometry().center());
+    });
+    qint64 exitAt = 0;
+    at(3500, [&] {
+        EXPECT_TRUE(splash.isVisible()) << "nothing hides the splash on this path";
+        EXPECT_TRUE(menu.isVisible());
+        exitAt = clock.elapsed();
+        menu.Label9->click();
+    });
+    EXPECT_EQ(run(), 0);
+    EXPECT_GE(clock.elapsed() - exitAt, 1450);
+}
+
+// Both exit areas lead to the same farewell; a click during it ends the program at once.
+class ExitArea : public Sequence, public testing::WithParamInterface<const char*> {};
+
+TEST_P(ExitArea, LeadsToTheFarewellWhichAClickCutsShort)
+{
+    at(100, [&] { QTest::mouseClick(splash.Image1, Qt::LeftButton); });
+    at(300, [&] {
+        ui::HotArea* area = std::string(GetParam()) == "Label9" ? menu.Label9 : menu.Label11;
+        QTest::mouseClick(area, Qt::LeftButton);
+    });
+    at(500, [&] {
+        EXPECT_TRUE(splash.closing);
+        EXPECT_TRUE(splash.isVisible());
+        QTest::mouseClick(splash.Image1, Qt::LeftButton);
+    });
+    EXPECT_EQ(run(), 0);
+    EXPECT_LT(clock.elapsed(), 1200);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothExits, ExitArea, testing::Values("Label9", "Label11"));
+
+TEST_F(Sequence, TheMinimiseAreaTakesEveryWindowAndRestoringBringsThemBack)
+{
+    at(100, [&] { QTest::mouseClick(splash.Image1, Qt::LeftButton); });
+    at(300, [&] {
+        menu.Label10->click();
+        EXPECT_TRUE(menu.isMinimized());
+        EXPECT_TRUE(splash.isMinimized());
+        menu.showNormal();
+        EXPECT_FALSE(splash.isMinimized());
+        EXPECT_TRUE(menu.isShowingModal());
+        menu.Label9->click();
+    });
+    at(500, [&] { QTest::mouseClick(splash.Image1, Qt::LeftButton); });
+    EXPECT_EQ(run(), 0);
+}
+
+TEST_F(Sequence, TheMenuEntriesShowTheHandAndOpenNothingYet)
+{
+    at(100, [&] { QTest::mouseClick(splash.Image1, Qt::LeftButton); });
+    at(300, [&] {
+        // The offscreen platform routes a pointer move to the first window made that lies under
+        // it, whatever the stacking; the splash under the menu would take them.
+        splash.hide();
+        for (ui::HotArea* entry : {menu.Label4, menu.Label5, menu.Label6, menu.Label7, menu.Label8}) {
+            QTest::mouseMove(&menu, entry->geometry().center());
+            EXPECT_EQ(menu.cursor().shape(), Qt::PointingHandCursor);
+            QTest::mouseMove(&menu, {100, 300});
+            EXPECT_EQ(menu.cursor().shape(), Qt::ArrowCursor);
+        }
+        menu.Label9->click();
+    });
+    at(500, [&] { QTest::mouseClick(splash.Image1, Qt::LeftButton); });
+    EXPECT_EQ(run(), 0);
+}
+
+}  // namespace
