@@ -1,0 +1,63 @@
+# Shared steps of the end-to-end tests: a private Xvfb display, finding the program's windows
+# by their size (they all share one title), clicking inside them, waiting for the process.
+set -euo pipefail
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+start_display() {
+    local fd_file
+    fd_file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" 2>/dev/null &
+    XVFB_PID=$!
+    for _ in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.05; done
+    [ -s "$fd_file" ] || fail "Xvfb did not start"
+    export DISPLAY=":$(head -n1 "$fd_file")"
+    rm -f "$fd_file"
+    export QT_QPA_PLATFORM=xcb
+    trap 'stop_all' EXIT
+}
+
+stop_all() {
+    [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null || true
+    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
+}
+
+start_program() {
+    "$@" &
+    APP_PID=$!
+}
+
+# Prints the id of the visible window of that size (WIDTHxHEIGHT), waiting up to $2 seconds.
+wait_window() {
+    local size=$1 timeout=${2:-10} id geometry
+    local end=$((SECONDS + timeout))
+    while [ $SECONDS -le $end ]; do
+        for id in $(xdotool search --onlyvisible --name '^kitab$' 2>/dev/null); do
+            geometry=$(xdotool getwindowgeometry "$id" | awk '/Geometry/ {print $2}')
+            [ "$geometry" = "$size" ] && { echo "$id"; return 0; }
+        done
+        sleep 0.1
+    done
+    return 1
+}
+
+# Clicks at (x, y) inside window $1.
+click_in() {
+    local id=$1 x=$2 y=$3 position
+    position=$(xdotool getwindowgeometry "$id" | awk '/Position/ {print $2}')
+    local wx=${position%,*} wy=${position#*,}
+    xdotool mousemove $((wx + x)) $((wy + y)) sleep 0.1 click 1
+}
+
+# Waits up to $1 seconds for the program to end; its status goes to EXIT_STATUS.
+wait_exit() {
+    local timeout=$1
+    local end=$((SECONDS + timeout))
+    while kill -0 "$APP_PID" 2>/dev/null; do
+        [ $SECONDS -le $end ] || return 1
+        sleep 0.05
+    done
+    EXIT_STATUS=0
+    wait "$APP_PID" || EXIT_STATUS=$?
+    APP_PID=""
+}
