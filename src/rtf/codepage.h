@@ -1,0 +1,35 @@
+// Single-byte code pages of RTF and HTML documents: bytes to UTF-16, and the names and RTF
+// character-set numbers by which documents declare them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rtf {
+
+inline constexpr int kUtf8CodePage = 65001;
+inline constexpr int kFallbackCodePage = 1252;
+
+// True for the code pages decodeByte() knows by table (or identity, for 28591 and 20127).
+bool isSingleByteCodePage(int codePage);
+
+// The character for one byte. The lower half is ASCII in every page; bytes a page leaves
+// undefined give U+FFFD. An unknown page is read as 1252, as Windows writers assume for
+// documents that name nothing better; this includes 65001, which needs decode().
+char16_t decodeByte(int codePage, unsigned char byte);
+
+// The whole text; 65001 is decoded as UTF-8 with U+FFFD for each malformed sequence.
+std::u16string decode(int codePage, std::string_view bytes);
+
+// The code page of an RTF \fcharset value, or 0 for the character sets that name none of their
+// own (default, symbol, OEM-unknown): the document's \ansicpg applies then.
+int codePageForCharset(int charset);
+
+// The code page of a charset name as HTML and MIME spell it ("windows-1256", "cp1256",
+// "iso-8859-6", "utf-8"), case-insensitively; 0 when the name is unknown.
+int codePageByName(std::string_view name);
+
+// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
+std::string toUtf8(std::u16string_view text);
+
+}  // namespace rtf

@@ -1,0 +1,788 @@
+// The state machine of the RTF reader: it takes the tokenizer's tokens, keeps the group state on
+// an explicit stack and writes the text into paragraphs and runs as it goes.
+#include "rtf/reader.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "rtf/codepage.h"
+#include "rtf/keywords.h"
+#include "rtf/tokenizer.h"
+
+namespace rtf {
+
+NotRtf::NotRtf() : std::runtime_error("The document is not in RTF format: it does not begin with {\\rtf.") {}
+
+namespace {
+
+// Deeper groups are still counted, so that the braces balance, but share the state of the
+// deepest saved one: a hostile file cannot make the stack grow without bound.
+constexpr std::size_t kMaxGroupDepth = 1024;
+constexpr int kDefaultFontSize = 24;
+constexpr int kMaxFontSize = 3276;  // 1638 points, the largest size Word accepts
+constexpr int kMaxTwips = 31680;    // 22 inches, Word's widest page
+constexpr char16_t kReplacement = 0xFFFD;
+
+constexpr bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+constexpr bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// The character formatting as the file states it, by font and colour number; turned into a
+// CharFormat only when a run starts, so that copying it on every group costs nothing.
+struct CharState {
+    int font = -1;   // -1: the document's default font
+    int color = -1;  // -1: the view's text colour
+    int size = kDefaultFontSize;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool hidden = false;
+    Direction direction = Direction::LeftToRight;
+
+    bool operator==(const CharState&) const = default;
+};
+
+struct ParaState {
+    Align align = Align::Left;
+    Direction direction = Direction::LeftToRight;
+    int leftIndent = 0;
+    int rightIndent = 0;
+    int firstIndent = 0;
+    int spaceBefore = 0;
+    int spaceAfter = 0;
+};
+
+// Where the text of a group goes. Groups with nothing to show are not states: the reader skips
+// them by counting braces.
+enum class Destination : std::uint8_t {
+    Text,
+    FontTable,
+    ColorTable,
+    UnicodePair,     // \upr: its first part repeats \ud's text in the ANSI code page
+    NestTableProps,  // row properties of a nested table, where its \nestrow stands
+};
+
+struct GroupState {
+    CharState chars;
+    ParaState para;
+    int unicodeSkip = 1;
+    Destination destination = Destination::Text;
+    Destination beforeUnicodePair = Destination::Text;
+    bool inFootnote = false;
+};
+
+struct Font {
+    std::string name;
+    int codePage = 0;  // 0: the document's code page
+};
+
+struct Color {
+    bool defined = false;  // the table's empty entries stand for the view's text colour
+    std::uint32_t rgb = 0;
+};
+
+// A sequence of paragraphs being written: the body, or the footnotes collected for its end.
+// A paragraph mark is held back until something follows it, so that a mark that merely closes a
+// table cell or ends the text does not leave an empty paragraph behind.
+struct Flow {
+    enum class Mark : std::uint8_t { None, Par, ParInRow, Row };
+
+    explicit Flow(std::vector<Paragraph>& target) : paragraphs(target) {}
+
+    std::vector<Paragraph>& paragraphs;
+    Mark pendingMark = Mark::None;
+    int pendingTabs = 0;  // cells ended since the last text; tabs only between cells
+    bool rowOpen = false;
+    bool runKeyValid = false;
+    CharState runKey;  // the state the last run was made from
+};
+
+void applyPara(Paragraph& paragraph, const ParaState& para)
+{
+    paragraph.align = para.align;
+    paragraph.direction = para.direction;
+    paragraph.leftIndentTwips = para.leftIndent;
+    paragraph.rightIndentTwips = para.rightIndent;
+    paragraph.firstIndentTwips = para.firstIndent;
+    paragraph.spaceBeforeTwips = para.spaceBefore;
+    paragraph.spaceAfterTwips = para.spaceAfter;
+}
+
+int clampTwips(int value) { return std::clamp(value, -kMaxTwips, kMaxTwips); }
+
+std::u16string_view trimmed(std::u16string_view text)
+{
+    while (!text.empty() && text.front() == u' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == u' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+class Reader {
+public:
+    explicit Reader(std::string_view bytes) : tokens_(bytes) {}
+
+    Document run();
+
+private:
+    GroupState& state() { return stack_.back(); }
+    Flow& flow() { return state().inFootnote ? notes_ : body_; }
+
+    // groups
+    void openGroup();
+    void closeGroup();
+    void skipGroup();
+    void skipToken(const Token& token);
+    void finish();
+
+    // tokens
+    void onWord(const Token& token);
+    void onDestination(Keyword id);
+    void onTextWord(Keyword id, const Token& token);
+    void onFontTableWord(Keyword id, int parameter);
+    void onColorTableWord(Keyword id, int parameter);
+    void onSymbol(unsigned char symbol);
+    void onByte(unsigned char byte);
+    void onText(std::string_view bytes);
+    void onUnicode(int value);
+    bool consumeFallback();
+
+    // text
+    void emit(char16_t c);
+    void emitText(std::u16string_view text);
+    void emitBytes(std::string_view bytes, int codePage);
+    void flushSurrogate();
+    Run& runForText();
+    CharFormat formatOf(const CharState& chars) const;
+    int currentCodePage();
+
+    // marks
+    void endParagraph();
+    void endSoft();
+    void endCell();
+    void endRow();
+    void startFootnote();
+    void endFootnote(const GroupState& leaving);
+
+    // font and colour tables
+    void startFont(int number);
+    void commitFont();
+    void commitColor();
+
+    Tokenizer tokens_;
+    Document doc_;
+    std::vector<Paragraph> footnotes_;
+    Flow body_{doc_.paragraphs};
+    Flow notes_{footnotes_};
+    int footnoteCount_ = 0;
+
+    std::vector<GroupState> stack_;
+    std::size_t overflowDepth_ = 0;  // groups opened beyond kMaxGroupDepth
+    std::size_t skipDepth_ = 0;      // open groups of a destination being skipped
+    bool starPending_ = false;       // \* seen: an unknown destination that follows is skipped
+    bool finished_ = false;
+    int fallbackToSkip_ = 0;         // characters after \u that stand in for it
+    char16_t pendingHigh_ = 0;       // a high surrogate waiting for its low half
+
+    int documentCodePage_ = 1252;
+    int defaultFont_ = 0;
+    std::unordered_map<int, Font> fonts_;
+    int cachedFontNumber_ = -1;
+    int cachedFontCodePage_ = 0;
+    bool fontCacheValid_ = false;
+
+    bool fontOpen_ = false;
+    int fontNumber_ = 0;
+    int fontCodePage_ = 0;
+    std::u16string fontName_;
+
+    std::vector<Color> colors_;
+    Color color_;
+};
+
+Document Reader::run()
+{
+    while (!finished_) {
+        const Token token = tokens_.next();
+        if (token.kind == Token::Kind::End)
+            break;
+        if (skipDepth_ > 0) {
+            skipToken(token);
+            continue;
+        }
+        if (token.kind != Token::Kind::Word)
+            starPending_ = false;
+        switch (token.kind) {
+        case Token::Kind::GroupStart: openGroup(); break;
+        case Token::Kind::GroupEnd: closeGroup(); break;
+        case Token::Kind::Word: onWord(token); break;
+        case Token::Kind::Symbol: onSymbol(token.value); break;
+        case Token::Kind::HexByte: onByte(token.value); break;
+        case Token::Kind::Text: onText(token.text); break;
+        case Token::Kind::Binary: consumeFallback(); break;  // pictures and objects: nothing to show
+        case Token::Kind::End: break;
+        }
+    }
+    finish();
+    return std::move(doc_);
+}
+
+void Reader::openGroup()
+{
+    fallbackToSkip_ = 0;  // a fallback never reaches into another group
+    if (stack_.size() >= kMaxGroupDepth) {
+        ++overflowDepth_;
+        return;
+    }
+    stack_.push_back(stack_.empty() ? GroupState{} : stack_.back());
+}
+
+void Reader::closeGroup()
+{
+    fallbackToSkip_ = 0;
+    if (overflowDepth_ > 0) {
+        --overflowDepth_;
+        return;
+    }
+    if (stack_.size() <= 1) {
+        finished_ = true;  // the document's own group has closed; what follows is not RTF
+        return;
+    }
+    const GroupState& leaving = stack_.back();
+    const GroupState& outer = stack_[stack_.size() - 2];
+    if (leaving.destination == Destination::FontTable && outer.destination != Destination::FontTable)
+        commitFont();
+    if (leaving.inFootnote && !outer.inFootnote)
+        endFootnote(leaving);
+    stack_.pop_back();
+}
+
+void Reader::skipGroup()
+{
+    skipDepth_ = 1;
+}
+
+void Reader::skipToken(const Token& token)
+{
+    if (token.kind == Token::Kind::GroupStart) {
+        ++skipDepth_;
+    } else if (token.kind == Token::Kind::GroupEnd && --skipDepth_ == 0) {
+        closeGroup();
+    }
+}
+
+void Reader::finish()
+{
+    if (stack_.empty())
+        stack_.emplace_back();
+    flushSurrogate();
+    const GroupState& last = stack_.back();
+    if (last.inFootnote)
+        endFootnote(last);
+    if (last.destination == Destination::FontTable)
+        commitFont();
+
+    std::vector<Paragraph>& paragraphs = doc_.paragraphs;
+    if (footnotes_.empty()) {
+        if (body_.pendingMark != Flow::Mark::None)
+            paragraphs.emplace_back();
+        if (paragraphs.back().runs.empty())
+            applyPara(paragraphs.back(), last.para);
+        return;
+    }
+    // Footnotes follow the body, each as the paragraphs it wrote, in the order of their marks.
+    if (body_.pendingMark == Flow::Mark::None && paragraphs.back().runs.empty())
+        paragraphs.pop_back();
+    paragraphs.insert(paragraphs.end(), std::make_move_iterator(footnotes_.begin()),
+                      std::make_move_iterator(footnotes_.end()));
+}
+
+// --- tokens ---
+
+bool Reader::consumeFallback()
+{
+    if (fallbackToSkip_ == 0)
+        return false;
+    --fallbackToSkip_;
+    return true;
+}
+
+void Reader::onWord(const Token& token)
+{
+    const bool starred = std::exchange(starPending_, false);
+    if (consumeFallback())
+        return;
+    const KeywordEntry* keyword = findKeyword(token.text);
+    if (!keyword || (starred && keyword->kind != KeywordKind::Destination)) {
+        if (starred)
+            skipGroup();
+        return;
+    }
+    if (keyword->kind == KeywordKind::Destination) {
+        onDestination(keyword->id);
+        return;
+    }
+    switch (state().destination) {
+    case Destination::Text: onTextWord(keyword->id, token); break;
+    case Destination::FontTable: onFontTableWord(keyword->id, token.hasParameter ? token.parameter : 0); break;
+    case Destination::ColorTable: onColorTableWord(keyword->id, token.parameter); break;
+    case Destination::UnicodePair: break;
+    case Destination::NestTableProps:
+        if (keyword->id == Keyword::NestRow)
+            endRow();
+        break;
+    }
+}
+
+void Reader::onDestination(Keyword id)
+{
+    GroupState& s = state();
+    const bool inText = s.destination == Destination::Text;
+    switch (id) {
+    case Keyword::FontTable:
+    case Keyword::ColorTable:
+        if (!inText) {
+            skipGroup();
+            return;
+        }
+        s.destination = id == Keyword::FontTable ? Destination::FontTable : Destination::ColorTable;
+        return;
+    case Keyword::Footnote:
+        if (!inText || s.inFootnote) {
+            skipGroup();
+            return;
+        }
+        startFootnote();
+        return;
+    case Keyword::UnicodePair:
+        s.beforeUnicodePair = s.destination;
+        s.destination = Destination::UnicodePair;
+        return;
+    case Keyword::UnicodeAlternative:
+        if (s.destination == Destination::UnicodePair)
+            s.destination = s.beforeUnicodePair;
+        return;
+    case Keyword::NestTableProps:
+        if (inText)
+            s.destination = Destination::NestTableProps;
+        else
+            skipGroup();
+        return;
+    case Keyword::Keep:
+        return;
+    default:
+        skipGroup();
+        return;
+    }
+}
+
+void Reader::onTextWord(Keyword id, const Token& token)
+{
+    GroupState& s = state();
+    const bool on = !token.hasParameter || token.parameter != 0;
+    const int parameter = token.parameter;
+    switch (id) {
+    case Keyword::Ansi: documentCodePage_ = 1252; break;
+    case Keyword::Mac: documentCodePage_ = 10000; break;
+    case Keyword::Pc: documentCodePage_ = 437; break;
+    case Keyword::Pca: documentCodePage_ = 850; break;
+    case Keyword::AnsiCodePage:
+        if (parameter > 0)
+            documentCodePage_ = parameter;
+        break;
+    case Keyword::DefaultFont: defaultFont_ = parameter; break;
+
+    case Keyword::Plain: s.chars = CharState{}; break;
+    case Keyword::Font: s.chars.font = parameter; break;
+    case Keyword::FontSize:
+        s.chars.size = parameter > 0 ? std::min(parameter, kMaxFontSize) : kDefaultFontSize;
+        break;
+    case Keyword::Bold: s.chars.bold = on; break;
+    case Keyword::Italic: s.chars.italic = on; break;
+    case Keyword::Underline: s.chars.underline = on; break;
+    case Keyword::UnderlineNone: s.chars.underline = false; break;
+    case Keyword::Hidden: s.chars.hidden = on; break;
+    case Keyword::Color: s.chars.color = parameter; break;
+    case Keyword::RightToLeftChars: s.chars.direction = Direction::RightToLeft; break;
+    case Keyword::LeftToRightChars: s.chars.direction = Direction::LeftToRight; break;
+    case Keyword::UnicodeSkip: s.unicodeSkip = token.hasParameter ? std::max(parameter, 0) : 1; break;
+    case Keyword::Unicode: onUnicode(parameter); break;
+
+    case Keyword::Pard: s.para = ParaState{}; break;
+    case Keyword::RightToLeftPar: s.para.direction = Direction::RightToLeft; break;
+    case Keyword::LeftToRightPar: s.para.direction = Direction::LeftToRight; break;
+    case Keyword::AlignCenter: s.para.align = Align::Center; break;
+    case Keyword::AlignRight: s.para.align = Align::Right; break;
+    case Keyword::AlignLeft: s.para.align = Align::Left; break;
+    case Keyword::AlignJustify: s.para.align = Align::Justify; break;
+    case Keyword::LeftIndent: s.para.leftIndent = clampTwips(parameter); break;
+    case Keyword::RightIndent: s.para.rightIndent = clampTwips(parameter); break;
+    case Keyword::FirstIndent: s.para.firstIndent = clampTwips(parameter); break;
+    case Keyword::SpaceBefore: s.para.spaceBefore = std::clamp(parameter, 0, kMaxTwips); break;
+    case Keyword::SpaceAfter: s.para.spaceAfter = std::clamp(parameter, 0, kMaxTwips); break;
+    case Keyword::RowDefaults:
+    case Keyword::InTable: flow().rowOpen = true; break;
+    case Keyword::TableLevel:
+        if (parameter > 0)
+            flow().rowOpen = true;
+        break;
+
+    case Keyword::Par: endParagraph(); break;
+    case Keyword::Page:
+    case Keyword::Sect: endSoft(); break;
+    case Keyword::Cell:
+    case Keyword::NestCell: endCell(); break;
+    case Keyword::Row:
+    case Keyword::NestRow: endRow(); break;
+    case Keyword::Line: emit(0x2028); break;
+    case Keyword::Tab: emit(u'\t'); break;
+    case Keyword::FootnoteNumber: {
+        // In the text it numbers the footnote about to open; in a footnote, that footnote.
+        const int number = s.inFootnote ? footnoteCount_ : footnoteCount_ + 1;
+        const std::string digits = std::to_string(number);
+        for (const char digit : digits)
+            emit(static_cast<char16_t>(digit));
+        break;
+    }
+    case Keyword::EmDash: emit(0x2014); break;
+    case Keyword::EnDash: emit(0x2013); break;
+    case Keyword::LeftQuote: emit(0x2018); break;
+    case Keyword::RightQuote: emit(0x2019); break;
+    case Keyword::LeftDoubleQuote: emit(0x201C); break;
+    case Keyword::RightDoubleQuote: emit(0x201D); break;
+    case Keyword::Bullet: emit(0x2022); break;
+    case Keyword::EmSpace: emit(0x2003); break;
+    case Keyword::EnSpace: emit(0x2002); break;
+    case Keyword::QuarterEmSpace: emit(0x2005); break;
+    case Keyword::ZeroWidthJoiner: emit(0x200D); break;
+    case Keyword::ZeroWidthNonJoiner: emit(0x200C); break;
+    case Keyword::ZeroWidthBreak: emit(0x200B); break;
+    case Keyword::ZeroWidthNoBreak: emit(0xFEFF); break;
+    case Keyword::LeftToRightMark: emit(0x200E); break;
+    case Keyword::RightToLeftMark: emit(0x200F); break;
+    default: break;
+    }
+}
+
+void Reader::onFontTableWord(Keyword id, int parameter)
+{
+    switch (id) {
+    case Keyword::Font: startFont(parameter); break;
+    case Keyword::Charset: fontCodePage_ = codePageForCharset(parameter); break;
+    case Keyword::CodePage: fontCodePage_ = std::max(parameter, 0); break;
+    case Keyword::UnicodeSkip: state().unicodeSkip = std::max(parameter, 0); break;
+    case Keyword::Unicode: onUnicode(parameter); break;
+    default: break;
+    }
+}
+
+void Reader::onColorTableWord(Keyword id, int parameter)
+{
+    const std::uint32_t component = static_cast<std::uint32_t>(std::clamp(parameter, 0, 255));
+    switch (id) {
+    case Keyword::Red: color_.rgb = (color_.rgb & 0x00FFFF) | component << 16; break;
+    case Keyword::Green: color_.rgb = (color_.rgb & 0xFF00FF) | component << 8; break;
+    case Keyword::Blue: color_.rgb = (color_.rgb & 0xFFFF00) | component; break;
+    default: return;
+    }
+    color_.defined = true;
+}
+
+void Reader::onSymbol(unsigned char symbol)
+{
+    if (symbol == '*') {
+        starPending_ = true;
+        return;
+    }
+    if (consumeFallback())
+        return;
+    switch (symbol) {
+    case '\n':
+        if (state().destination == Destination::Text)
+            endParagraph();
+        break;
+    case '~': emit(0x00A0); break;
+    case '_': emit(0x2011); break;
+    case '{':
+    case '}':
+    case '\\': emit(symbol); break;
+    default: break;  // \- optional hyphen, \: index subentry, \| formula, stray \'
+    }
+}
+
+void Reader::onByte(unsigned char byte)
+{
+    if (consumeFallback())
+        return;
+    const char c = static_cast<char>(byte);
+    switch (state().destination) {
+    case Destination::Text: emitBytes({&c, 1}, currentCodePage()); break;
+    case Destination::FontTable: onText({&c, 1}); break;
+    default: break;
+    }
+}
+
+void Reader::onText(std::string_view bytes)
+{
+    const auto skipped = std::min<std::size_t>(static_cast<std::size_t>(fallbackToSkip_), bytes.size());
+    bytes.remove_prefix(skipped);
+    fallbackToSkip_ -= static_cast<int>(skipped);
+
+    switch (state().destination) {
+    case Destination::Text:
+        emitBytes(bytes, currentCodePage());
+        break;
+    case Destination::FontTable: {
+        const int codePage = fontCodePage_ ? fontCodePage_ : documentCodePage_;
+        for (const char c : bytes) {
+            if (c == ';')
+                commitFont();
+            else if (fontOpen_ && static_cast<unsigned char>(c) >= 0x20)
+                fontName_.push_back(decodeByte(codePage, static_cast<unsigned char>(c)));
+        }
+        break;
+    }
+    case Destination::ColorTable:
+        for (const char c : bytes) {
+            if (c == ';')
+                commitColor();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Reader::onUnicode(int value)
+{
+    if (value < 0)
+        value += 65536;  // writers give the upper half as negative 16-bit numbers
+    const char16_t c = value >= 0 && value <= 0xFFFF ? static_cast<char16_t>(value) : kReplacement;
+    if (state().destination == Destination::FontTable) {
+        if (fontOpen_)
+            fontName_.push_back(c);
+    } else if (state().destination == Destination::Text) {
+        emit(c);
+    }
+    fallbackToSkip_ = state().unicodeSkip;
+}
+
+// --- text ---
+
+void Reader::emit(char16_t c)
+{
+    if (state().destination != Destination::Text || state().chars.hidden)
+        return;
+    if (isHighSurrogate(c)) {
+        flushSurrogate();
+        pendingHigh_ = c;
+        return;
+    }
+    Run& run = runForText();
+    if (pendingHigh_) {
+        if (isLowSurrogate(c)) {
+            run.text.push_back(std::exchange(pendingHigh_, 0));
+            run.text.push_back(c);
+            return;
+        }
+        run.text.push_back(kReplacement);
+        pendingHigh_ = 0;
+    }
+    run.text.push_back(isLowSurrogate(c) ? kReplacement : c);
+}
+
+void Reader::emitBytes(std::string_view bytes, int codePage)
+{
+    if (state().chars.hidden)
+        return;
+    Run* run = nullptr;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 && byte != '\t')
+            continue;  // stray control bytes; a raw tab is a tab
+        if (!run) {
+            flushSurrogate();
+            run = &runForText();
+        }
+        run->text.push_back(byte < 0x80 ? byte : decodeByte(codePage, byte));
+    }
+}
+
+void Reader::flushSurrogate()
+{
+    if (pendingHigh_ == 0)
+        return;
+    pendingHigh_ = 0;
+    if (state().destination == Destination::Text && !state().chars.hidden)
+        runForText().text.push_back(kReplacement);
+}
+
+Run& Reader::runForText()
+{
+    Flow& f = flow();
+    if (f.pendingMark != Flow::Mark::None) {
+        f.paragraphs.emplace_back();
+        f.pendingMark = Flow::Mark::None;
+    }
+    Paragraph& paragraph = f.paragraphs.back();
+    const CharState& chars = state().chars;
+    if (paragraph.runs.empty()) {
+        // A paragraph that never sees its mark keeps the properties it was written with.
+        applyPara(paragraph, state().para);
+    }
+    if (paragraph.runs.empty() || !f.runKeyValid || !(f.runKey == chars)) {
+        CharFormat format = formatOf(chars);
+        f.runKey = chars;
+        f.runKeyValid = true;
+        if (paragraph.runs.empty() || !(paragraph.runs.back().format == format))
+            paragraph.runs.push_back(Run{{}, std::move(format)});
+    }
+    Run& run = paragraph.runs.back();
+    if (f.pendingTabs > 0) {
+        run.text.append(static_cast<std::size_t>(f.pendingTabs), u'\t');
+        f.pendingTabs = 0;
+    }
+    return run;
+}
+
+CharFormat Reader::formatOf(const CharState& chars) const
+{
+    CharFormat format;
+    const auto font = fonts_.find(chars.font < 0 ? defaultFont_ : chars.font);
+    if (font != fonts_.end())
+        format.font = font->second.name;
+    format.sizeHalfPoints = chars.size;
+    format.bold = chars.bold;
+    format.italic = chars.italic;
+    format.underline = chars.underline;
+    if (chars.color >= 0 && static_cast<std::size_t>(chars.color) < colors_.size() && colors_[chars.color].defined) {
+        format.hasColor = true;
+        format.color = colors_[chars.color].rgb;
+    }
+    format.direction = chars.direction;
+    return format;
+}
+
+int Reader::currentCodePage()
+{
+    const int number = state().chars.font < 0 ? defaultFont_ : state().chars.font;
+    if (!fontCacheValid_ || number != cachedFontNumber_) {
+        const auto font = fonts_.find(number);
+        cachedFontNumber_ = number;
+        cachedFontCodePage_ = font != fonts_.end() ? font->second.codePage : 0;
+        fontCacheValid_ = true;
+    }
+    return cachedFontCodePage_ ? cachedFontCodePage_ : documentCodePage_;
+}
+
+// --- marks ---
+
+void Reader::endParagraph()
+{
+    flushSurrogate();
+    Flow& f = flow();
+    if (f.pendingMark != Flow::Mark::None)
+        f.paragraphs.emplace_back();
+    applyPara(f.paragraphs.back(), state().para);
+    f.pendingMark = f.rowOpen ? Flow::Mark::ParInRow : Flow::Mark::Par;
+    f.pendingTabs = 0;
+}
+
+// \page and \sect end a paragraph, but after a paragraph mark they add no empty one.
+void Reader::endSoft()
+{
+    if (flow().pendingMark == Flow::Mark::None)
+        endParagraph();
+}
+
+void Reader::endCell()
+{
+    flushSurrogate();
+    Flow& f = flow();
+    if (f.pendingMark == Flow::Mark::ParInRow)
+        f.pendingMark = Flow::Mark::None;  // the cell's last paragraph ends with the cell
+    ++f.pendingTabs;
+}
+
+void Reader::endRow()
+{
+    flushSurrogate();
+    Flow& f = flow();
+    if (f.pendingMark == Flow::Mark::ParInRow)
+        f.pendingMark = Flow::Mark::None;
+    f.pendingTabs = 0;
+    f.rowOpen = false;
+    if (f.pendingMark == Flow::Mark::None) {
+        applyPara(f.paragraphs.back(), state().para);
+        f.pendingMark = Flow::Mark::Row;
+    }
+}
+
+void Reader::startFootnote()
+{
+    flushSurrogate();
+    state().inFootnote = true;
+    ++footnoteCount_;
+    footnotes_.emplace_back();
+    notes_.pendingMark = Flow::Mark::None;
+    notes_.pendingTabs = 0;
+    notes_.rowOpen = false;
+}
+
+void Reader::endFootnote(const GroupState& leaving)
+{
+    flushSurrogate();  // the leaving state is still the current one
+    if (notes_.pendingMark == Flow::Mark::None && footnotes_.back().runs.empty())
+        applyPara(footnotes_.back(), leaving.para);
+    notes_.pendingMark = Flow::Mark::None;  // a footnote's last mark closes only the footnote
+    notes_.pendingTabs = 0;
+}
+
+// --- font and colour tables ---
+
+void Reader::startFont(int number)
+{
+    commitFont();
+    fontOpen_ = true;
+    fontNumber_ = number;
+    fontCodePage_ = 0;
+    fontName_.clear();
+}
+
+void Reader::commitFont()
+{
+    if (!fontOpen_)
+        return;
+    fontOpen_ = false;
+    fonts_[fontNumber_] = Font{toUtf8(trimmed(fontName_)), fontCodePage_};
+    fontCacheValid_ = false;
+}
+
+void Reader::commitColor()
+{
+    colors_.push_back(color_);
+    color_ = Color{};
+}
+
+}  // namespace
+
+Document read(std::string_view bytes)
+{
+    const auto skipSpace = [&bytes] {
+        while (!bytes.empty() && (bytes.front() == ' ' || (bytes.front() >= '\t' && bytes.front() <= '\r')))
+            bytes.remove_prefix(1);
+    };
+    skipSpace();
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
+        bytes.remove_prefix(3);
+        skipSpace();
+    }
+    if (!bytes.starts_with("{\\rtf"))
+        throw NotRtf();
+    return Reader(bytes).run();
+}
+
+}  // namespace rtf

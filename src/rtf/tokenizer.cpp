@@ -1,0 +1,128 @@
+#include "rtf/tokenizer.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+namespace rtf {
+namespace {
+
+constexpr bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+constexpr int hexValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+constexpr bool endsText(char c) { return c == '{' || c == '}' || c == '\\' || c == '\r' || c == '\n'; }
+
+Token tokenOf(Token::Kind kind, std::string_view text = {}, unsigned char value = 0)
+{
+    Token token;
+    token.kind = kind;
+    token.text = text;
+    token.value = value;
+    return token;
+}
+
+}  // namespace
+
+Token Tokenizer::next()
+{
+    while (pos_ < input_.size()) {
+        switch (input_[pos_]) {
+        case '{':
+            ++pos_;
+            return tokenOf(Token::Kind::GroupStart);
+        case '}':
+            ++pos_;
+            return tokenOf(Token::Kind::GroupEnd);
+        case '\r':
+        case '\n':
+            ++pos_;  // line breaks in the source only wrap it
+            continue;
+        case '\\':
+            return control();
+        default:
+            return text();
+        }
+    }
+    return {};
+}
+
+Token Tokenizer::control()
+{
+    ++pos_;  // the backslash
+    if (pos_ >= input_.size())
+        return {};
+    const char c = input_[pos_];
+    if (isLetter(c))
+        return word();
+    ++pos_;
+    if (c == '\'')
+        return hexByte();
+    // \ and a line break is a paragraph mark, whichever line break it is.
+    return tokenOf(Token::Kind::Symbol, {}, static_cast<unsigned char>(c == '\r' ? '\n' : c));
+}
+
+Token Tokenizer::word()
+{
+    const std::size_t start = pos_;
+    while (pos_ < input_.size() && isLetter(input_[pos_]))
+        ++pos_;
+    Token token = tokenOf(Token::Kind::Word);
+    if (pos_ - start <= kMaxKeywordLength)
+        token.text = input_.substr(start, pos_ - start);
+
+    const bool negative = pos_ + 1 < input_.size() && input_[pos_] == '-' && isDigit(input_[pos_ + 1]);
+    if (negative)
+        ++pos_;
+    if (pos_ < input_.size() && isDigit(input_[pos_])) {
+        // Saturate rather than overflow: the digits may go on for ever in a damaged file.
+        std::int64_t magnitude = 0;
+        for (; pos_ < input_.size() && isDigit(input_[pos_]); ++pos_)
+            magnitude = std::min<std::int64_t>(magnitude * 10 + (input_[pos_] - '0'), std::int64_t{INT_MAX} + 1);
+        const std::int64_t value = negative ? -magnitude : std::min<std::int64_t>(magnitude, INT_MAX);
+        token.parameter = static_cast<int>(value);
+        token.hasParameter = true;
+    }
+    if (pos_ < input_.size() && input_[pos_] == ' ')
+        ++pos_;  // the delimiter belongs to the word
+
+    if (token.text == "bin") {
+        const std::size_t length = token.parameter > 0 ? static_cast<std::size_t>(token.parameter) : 0;
+        const std::size_t taken = std::min(length, input_.size() - pos_);
+        token = tokenOf(Token::Kind::Binary, input_.substr(pos_, taken));
+        pos_ += taken;
+    }
+    return token;
+}
+
+Token Tokenizer::hexByte()
+{
+    int value = 0;
+    int digits = 0;
+    for (; digits < 2 && pos_ < input_.size(); ++digits, ++pos_) {
+        const int digit = hexValue(input_[pos_]);
+        if (digit < 0)
+            break;
+        value = value * 16 + digit;
+    }
+    if (digits == 0)
+        return tokenOf(Token::Kind::Symbol, {}, '\'');  // a stray \', which stands for nothing
+    return tokenOf(Token::Kind::HexByte, {}, static_cast<unsigned char>(value));
+}
+
+Token Tokenizer::text()
+{
+    const std::size_t start = pos_;
+    while (pos_ < input_.size() && !endsText(input_[pos_]))
+        ++pos_;
+    return tokenOf(Token::Kind::Text, input_.substr(start, pos_ - start));
+}
+
+}  // namespace rtf
