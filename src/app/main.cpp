@@ -2,6 +2,7 @@
 
 #include "app/skin.h"
 #include "app/splash.h"
+#include "html/html.h"
 #include "ui/application.h"
 
 Tmainf::Tmainf(ui::Application& app, const content::Catalogue& catalogue, Forms& forms)
@@ -46,11 +47,20 @@ void Tmainf::Button1Click() {}
 
 void Tmainf::Button2Click() {}
 
-void Tmainf::Button3Click() {}
+void Tmainf::Button3Click()
+{
+    forms_.htmlf->showPage(1);
+}
 
-void Tmainf::Button6Click() {}
+void Tmainf::Button6Click()
+{
+    forms_.htmlf->showPage(2);
+}
 
-void Tmainf::Button5Click() {}
+void Tmainf::Button5Click()
+{
+    forms_.htmlf->showPage(3);
+}
 
 void Tmainf::Label9Click()
 {

@@ -7,7 +7,7 @@
 #include "html/html.h"
 #include "search/search.h"
 
-Program::Program(const content::Catalogue& catalogue)
+Program::Program(const content::Catalogue& catalogue, const content::WorkingDir& workdir)
 {
     skin::applyIcon(catalogue);
     // The first window made is the main window; the order is the one every window relies on.
@@ -15,11 +15,11 @@ Program::Program(const content::Catalogue& catalogue)
     forms_.splashf = splash_.get();
     main_ = std::make_unique<Tmainf>(app_, catalogue, forms_);
     forms_.mainf = main_.get();
-    book_ = std::make_unique<Tbookf>(app_, catalogue);
+    book_ = std::make_unique<Tbookf>(app_, catalogue, workdir);
     forms_.bookf = book_.get();
-    search_ = std::make_unique<Tsearchf>(app_, catalogue);
+    search_ = std::make_unique<Tsearchf>(app_, catalogue, workdir);
     forms_.searchf = search_.get();
-    html_ = std::make_unique<Thtmlf>(app_, catalogue);
+    html_ = std::make_unique<Thtmlf>(app_, catalogue, workdir);
     forms_.htmlf = html_.get();
 }
 

@@ -5,12 +5,14 @@
 
 #include "app/forms.h"
 #include "content/catalogue.h"
+#include "content/workdir.h"
 #include "ui/application.h"
 
 class Program {
 public:
     // Needs a QApplication. Creates splash, main menu, book, search and page windows.
-    explicit Program(const content::Catalogue& catalogue);
+    // The windows unpack sections and pages into `workdir`.
+    Program(const content::Catalogue& catalogue, const content::WorkingDir& workdir);
     ~Program();
 
     int run() { return app_.run(); }

@@ -11,7 +11,8 @@ ui::FormStyle bookStyle()
 
 }  // namespace
 
-Tbookf::Tbookf(ui::Application& app, const content::Catalogue& catalogue) : ui::Form(app, bookStyle())
+Tbookf::Tbookf(ui::Application& app, const content::Catalogue& catalogue, const content::WorkingDir& workdir)
+    : ui::Form(app, bookStyle()), catalogue_(catalogue), workdir_(workdir)
 {
     setPicture(catalogue, "book");
     Label1 = new ui::HotArea(this, {761, 4, 33, 28}, QStringLiteral("إغلاق"));

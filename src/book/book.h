@@ -3,13 +3,14 @@
 #pragma once
 
 #include "content/catalogue.h"
+#include "content/workdir.h"
 #include "ui/form.h"
 #include "ui/hotarea.h"
 
 class Tbookf : public ui::Form {
     Q_OBJECT
 public:
-    Tbookf(ui::Application& app, const content::Catalogue& catalogue);
+    Tbookf(ui::Application& app, const content::Catalogue& catalogue, const content::WorkingDir& workdir);
 
     ui::HotArea* Label1;  // close button
     ui::HotArea* Label2;  // minimise button
@@ -20,4 +21,7 @@ public:
 private:
     void Label1Click();
     void Label2Click();
+
+    const content::Catalogue& catalogue_;
+    const content::WorkingDir workdir_;
 };

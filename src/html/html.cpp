@@ -15,7 +15,8 @@ ui::FormStyle pageStyle()
 
 }  // namespace
 
-Thtmlf::Thtmlf(ui::Application& app, const content::Catalogue& catalogue) : ui::Form(app, pageStyle())
+Thtmlf::Thtmlf(ui::Application& app, const content::Catalogue& catalogue, const content::WorkingDir& workdir)
+    : ui::Form(app, pageStyle()), catalogue_(catalogue), workdir_(workdir)
 {
     setPicture(catalogue, "page");
     Label1 = new ui::HotArea(this, {761, 4, 33, 29}, QStringLiteral("إغلاق"));
@@ -25,6 +26,8 @@ Thtmlf::Thtmlf(ui::Application& app, const content::Catalogue& catalogue) : ui::
     Label2->onClick([this] { Label2Click(); });
     Label3->onClick([this] { Label1Click(); });
 }
+
+void Thtmlf::showPage(int /*page*/) {}
 
 void Thtmlf::Label1Click()
 {

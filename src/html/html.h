@@ -2,19 +2,26 @@
 #pragma once
 
 #include "content/catalogue.h"
+#include "content/workdir.h"
 #include "ui/form.h"
 #include "ui/hotarea.h"
 
 class Thtmlf : public ui::Form {
     Q_OBJECT
 public:
-    Thtmlf(ui::Application& app, const content::Catalogue& catalogue);
+    Thtmlf(ui::Application& app, const content::Catalogue& catalogue, const content::WorkingDir& workdir);
 
     ui::HotArea* Label1;  // close button
     ui::HotArea* Label2;  // minimise button
     ui::HotArea* Label3;  // back caption
 
+    // A page entry of the main menu: unpacks page 1..3, shows it modally, deletes its file.
+    void showPage(int page);
+
 private:
     void Label1Click();
     void Label2Click();
+
+    const content::Catalogue& catalogue_;
+    const content::WorkingDir workdir_;
 };

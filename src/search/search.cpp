@@ -11,7 +11,8 @@ ui::FormStyle searchStyle()
 
 }  // namespace
 
-Tsearchf::Tsearchf(ui::Application& app, const content::Catalogue& catalogue) : ui::Form(app, searchStyle())
+Tsearchf::Tsearchf(ui::Application& app, const content::Catalogue& catalogue, const content::WorkingDir& workdir)
+    : ui::Form(app, searchStyle()), catalogue_(catalogue), workdir_(workdir)
 {
     setPicture(catalogue, "search");
     Label1 = new ui::HotArea(this, {610, 7, 25, 20}, QStringLiteral("إغلاق"));

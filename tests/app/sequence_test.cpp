@@ -9,6 +9,7 @@
 #include "app/splash.h"
 #include "book/book.h"
 #include "content/resources.h"
+#include "content/workdir.h"
 #include "html/html.h"
 #include "search/search.h"
 
@@ -16,7 +17,8 @@ namespace {
 
 struct Sequence : testing::Test {
     content::Catalogue catalogue{content::embeddedResources()};
-    Program program{catalogue};
+    content::WorkingDir workdir{testing::TempDir() + "kitab-sequence"};
+    Program program{catalogue, workdir};
     Tsplashf& splash = *program.forms().splashf;
     Tmainf& menu = *program.forms().mainf;
     QElapsedTimer clock;
