@@ -1,0 +1,222 @@
+#include "pictures.h"
+
+#include "controls.h"
+#include "layout.h"
+#include "lettering.h"
+#include "ornament.h"
+#include "palette.h"
+#include "surface.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+
+namespace pictures {
+namespace {
+
+// Each window gets its own hide (seed) so no two look stamped from one plate.
+QImage ground(QSize size, unsigned seed)
+{
+    QImage image = surface::leather(size, seed);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    ornament::blindLattice(p, QRectF(QPointF(0, 0), size), 34);
+    return image;
+}
+
+void begin(QPainter &p)
+{
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+}
+
+// The publisher's imprint, set small between a window's bottom buttons.
+void colophon(QPainter &p, const QRectF &band)
+{
+    controls::heading(p, layout::bookPublisher, band, 15, 90);
+}
+
+// Upright bands in the margins either side of a window's controls, broken around a button
+// that reaches into a margin.
+void sideBands(QPainter &p, const QRect &framed, const QRect &avoid)
+{
+    const qreal width = 16;
+    const qreal margin = framed.left() - controls::frameWidth;
+    const qreal top = framed.top() + 4;
+    const qreal bottom = framed.bottom() - 4;
+    for (const qreal x : {(margin - width) / 2, framed.right() + controls::frameWidth + 1 + (margin - width) / 2}) {
+        const QRectF strip(x, top, width, bottom - top);
+        if (!avoid.isNull() && strip.intersects(QRectF(avoid))) {
+            const qreal gap = 10;
+            ornament::band(p, QRectF(x, top, width, avoid.top() - gap - top));
+            ornament::band(p, QRectF(x, avoid.bottom() + gap, width, bottom - avoid.bottom() - gap));
+        } else {
+            ornament::band(p, strip);
+        }
+    }
+}
+
+} // namespace
+
+QImage splash()
+{
+    const layout::Splash &s = layout::splash;
+    QImage image = ground(s.size, 1);
+    QPainter p(&image);
+    begin(p);
+    surface::windowEdge(p, s.size);
+    ornament::bandFrame(p, QRectF(8, 8, s.size.width() - 16, s.size.height() - 16), 14);
+    ornament::cornerPieces(p, QRectF(22, 22, s.size.width() - 44, s.size.height() - 44), 34);
+
+    const qreal mid = s.size.width() / 2.0;
+    ornament::medallion(p, QPointF(mid, 66), 30);
+    ornament::rule(p, mid - 190, mid - 44, 66);
+    ornament::rule(p, mid + 44, mid + 190, 66);
+    lettering::gild(p, lettering::fitted(layout::bookTitle, QRectF(60, 104, 430, 62), {54, 40}));
+    lettering::paint(p, lettering::fitted(layout::bookSubtitle, QRectF(80, 172, 390, 30), {26, 20, false}),
+                     palette::cream);
+    ornament::rule(p, mid - 80, mid + 80, 212);
+    lettering::gild(p, lettering::fitted(layout::bookAuthor, QRectF(80, 222, 390, 30), {24, 18}), true);
+    lettering::paint(p, lettering::fitted(layout::bookPublisher, QRectF(150, 262, 250, 22), {17, 13, false}),
+                     palette::cream.darker(112));
+    return image;
+}
+
+QImage mainMenu()
+{
+    const layout::MainMenu &m = layout::mainMenu;
+    QImage image = ground(m.size, 2);
+    QPainter p(&image);
+    begin(p);
+    surface::windowEdge(p, m.size);
+
+    const QRectF panel(14, 14, 458, 452);
+    ornament::bandFrame(p, panel, 16);
+    ornament::cornerPieces(p, panel.adjusted(16, 16, -16, -16), 46);
+    const qreal mid = panel.center().x();
+    ornament::medallion(p, QPointF(mid, 112), 44);
+    lettering::gild(p, lettering::fitted(layout::bookTitle, QRectF(50, 166, panel.width() - 72, 66), {58, 40}));
+    lettering::paint(p, lettering::fitted(layout::bookSubtitle, QRectF(70, 238, 346, 34), {28, 20, false}),
+                     palette::cream);
+    ornament::rule(p, mid - 90, mid + 90, 290);
+    lettering::gild(p, lettering::fitted(layout::bookAuthor, QRectF(60, 306, 366, 36), {27, 20}), true);
+    for (int i = -1; i <= 1; ++i)
+        ornament::rosette(p, QPointF(mid + i * 28, 372), i == 0 ? 9 : 6);
+    lettering::paint(p, lettering::fitted(layout::bookPublisher, QRectF(130, 402, 226, 26), {18, 14, false}),
+                     palette::cream.darker(112));
+
+    const lettering::Fit entryFit = controls::sharedFit(m.entries, {22, 13});
+    for (const layout::Button &entry : m.entries)
+        controls::captionButton(p, entry, entryFit);
+    controls::minimiseButton(p, m.minimise);
+    controls::closeButton(p, m.close);
+    // This button runs one pixel past the picture's bottom; draw what the picture can show.
+    controls::captionButton(p, {m.exit.rect & QRect(QPoint(0, 0), m.size), m.exit.caption}, {17, 12});
+    return image;
+}
+
+QImage bookWindow()
+{
+    const layout::BookWindow &b = layout::bookWindow;
+    QImage image = ground(b.size, 3);
+    QPainter p(&image);
+    begin(p);
+    surface::windowEdge(p, b.size);
+
+    controls::heading(p, layout::bookTitle, QRectF(250, 3, 300, 31), 27, 130);
+    controls::minimiseButton(p, b.minimise);
+    controls::closeButton(p, b.close);
+
+    controls::heading(p, b.listHeading, QRectF(300, 34, 200, 19), 21, 70);
+    controls::controlFrame(p, b.sectionList, palette::bookControl);
+
+    ornament::band(p, QRectF(b.sectionList.left(), 186, 500, 16));
+    controls::controlFrame(p, b.termBox, palette::bookControl);
+    controls::captionButton(p, b.find, {22, 14});
+
+    controls::heading(p, b.textHeading, QRectF(300, 225, 200, 14), 16, 70);
+    controls::controlFrame(p, b.textView, palette::bookControl);
+    sideBands(p, b.sectionList.united(b.textView), b.find.rect);
+
+    controls::printButton(p, b.print);
+    controls::captionButton(p, b.back, {18, 13});
+    colophon(p, QRectF(250, 562, 300, 26));
+    return image;
+}
+
+QImage searchWindow()
+{
+    const layout::SearchWindow &s = layout::searchWindow;
+    QImage image = ground(s.size, 4);
+    QPainter p(&image);
+    begin(p);
+    surface::windowEdge(p, s.size);
+
+    lettering::gild(p, lettering::fitted(s.title, QRectF(436, 26, 136, 30), {23, 16}));
+    controls::controlFrame(p, s.termBox, palette::white);
+    controls::captionButton(p, s.search, {22, 14});
+    ornament::rule(p, 26, s.termBox.left() - 14, 41);
+    // The two buttons overlap by two pixels; close is drawn last, so it lies on top.
+    controls::minimiseButton(p, s.minimise);
+    controls::closeButton(p, s.close);
+    controls::controlFrame(p, s.resultList, palette::white);
+    ornament::band(p, QRectF(24, 228, s.size.width() - 48, 14));
+    return image;
+}
+
+QImage pageWindow()
+{
+    const layout::PageWindow &w = layout::pageWindow;
+    QImage image = ground(w.size, 5);
+    QPainter p(&image);
+    begin(p);
+    surface::windowEdge(p, w.size);
+
+    controls::heading(p, layout::bookTitle, QRectF(220, 10, 360, 44), 34, 150);
+    controls::minimiseButton(p, w.minimise);
+    controls::closeButton(p, w.close);
+    controls::controlFrame(p, w.webView, palette::white);
+    sideBands(p, w.webView, {});
+    controls::captionButton(p, w.back, {18, 13});
+    colophon(p, QRectF(250, 562, 300, 26));
+    return image;
+}
+
+QImage icon()
+{
+    const QSize size = layout::icon.size;
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    begin(p);
+
+    // A closed book seen from the front: the page block shows past the cover's right and bottom.
+    const QRectF pages(11, 7, 32, 37);
+    const QRectF cover(5, 4, 32, 38);
+    QPainterPath block;
+    block.addRoundedRect(pages, 2, 2);
+    QPainterPath board;
+    board.addRoundedRect(cover, 3, 3);
+    surface::dropShadow(p, block.united(board), QPointF(0, 1.5), 1, 0.6);
+
+    p.fillPath(block, palette::cream);
+    p.setPen(QPen(palette::ink.lighter(160), 0.6));
+    for (qreal y = pages.top() + 3; y < pages.bottom() - 1; y += 2.5)
+        p.drawLine(QPointF(cover.right(), y), QPointF(pages.right() - 1, y));
+
+    QLinearGradient leather(cover.topLeft(), cover.bottomRight());
+    leather.setColorAt(0.0, palette::plateTop);
+    leather.setColorAt(1.0, palette::leather.darker(130));
+    p.fillPath(board, leather);
+    p.fillRect(QRectF(cover.left() + 1, cover.top() + 1, 5, cover.height() - 2), QColor(0, 0, 0, 70));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(palette::gold(cover), 1.2));
+    p.drawRoundedRect(cover.adjusted(8.6, 3.6, -3.6, -3.6), 1, 1);
+    p.fillPath(ornament::star(QPointF(cover.center().x() + 2.5, cover.center().y()), 10, 0.55, 22.5),
+               palette::gold(cover.adjusted(8, 8, -3, -8)));
+    QPainterPath core;
+    core.addEllipse(QPointF(cover.center().x() + 2.5, cover.center().y()), 2.4, 2.4);
+    p.fillPath(core, palette::plateBottom);
+    p.end();
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace pictures

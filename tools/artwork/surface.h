@@ -1,0 +1,22 @@
+// Grounds and light: the leather the windows are cut from, blurred shadows under raised parts.
+#pragma once
+
+#include <QImage>
+#include <QPainterPath>
+#include <QSize>
+
+class QPainter;
+
+namespace surface {
+
+// Mottled, grained night-blue leather; the same seed gives the same hide.
+QImage leather(QSize size, unsigned seed);
+
+// A soft shadow of the shape, cast by light from above.
+void dropShadow(QPainter &painter, const QPainterPath &shape, QPointF offset, int blurRadius,
+                qreal opacity);
+
+// The cut edge of the hide round the whole picture: a dark lip and a gold hairline inside it.
+void windowEdge(QPainter &painter, QSize size);
+
+} // namespace surface
