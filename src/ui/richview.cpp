@@ -1,0 +1,247 @@
+#include "ui/richview.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "content/error.h"
+#include "rtf/reader.h"
+
+namespace ui {
+
+namespace {
+
+// Device-independent pixels per twip at 96 dpi.
+constexpr double kPixelsPerTwip = 96.0 / 1440.0;
+
+Qt::Alignment alignment(rtf::Align align)
+{
+    switch (align) {
+    case rtf::Align::Right:
+        return Qt::AlignRight | Qt::AlignAbsolute;
+    case rtf::Align::Center:
+        return Qt::AlignHCenter;
+    case rtf::Align::Justify:
+        return Qt::AlignJustify;
+    case rtf::Align::Left:
+        break;
+    }
+    return Qt::AlignLeft | Qt::AlignAbsolute;
+}
+
+QTextBlockFormat blockFormat(const rtf::Paragraph& paragraph)
+{
+    QTextBlockFormat format;
+    format.setAlignment(alignment(paragraph.align));
+    format.setLayoutDirection(paragraph.direction == rtf::Direction::RightToLeft ? Qt::RightToLeft
+                                                                                 : Qt::LeftToRight);
+    format.setLeftMargin(paragraph.leftIndentTwips * kPixelsPerTwip);
+    format.setRightMargin(paragraph.rightIndentTwips * kPixelsPerTwip);
+    format.setTextIndent(paragraph.firstIndentTwips * kPixelsPerTwip);
+    format.setTopMargin(paragraph.spaceBeforeTwips * kPixelsPerTwip);
+    format.setBottomMargin(paragraph.spaceAfterTwips * kPixelsPerTwip);
+    return format;
+}
+
+QTextCharFormat charFormat(const rtf::CharFormat& source)
+{
+    QTextCharFormat format;
+    if (!source.font.empty())
+        format.setFontFamilies({QString::fromStdString(source.font)});
+    format.setFontPointSize(std::max(1, source.sizeHalfPoints) / 2.0);
+    format.setFontWeight(source.bold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(source.italic);
+    format.setFontUnderline(source.underline);
+    if (source.hasColor)
+        format.setForeground(QColor::fromRgb(source.color));
+    return format;
+}
+
+QString fromUtf16(const std::u16string& text)
+{
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+void installArabicFontSubstitutes()
+{
+    // The book and writers of Arabic RTF name Windows faces; these free Naskh faces take their place.
+    const QStringList naskh = {"Amiri", "Scheherazade", "KacstBook", "KacstOne", "DejaVu Sans"};
+    for (const char* name : {"Simplified Arabic", "Traditional Arabic", "Arabic Transparent",
+                             "Arial Unicode MS", "Times New Roman (Arabic)", "Sakkal Majalla"})
+        QFont::insertSubstitutions(name, naskh);
+}
+
+RichView::RichView(QWidget* parent) : QTextEdit(parent)
+{
+    installArabicFontSubstitutes();
+    setReadOnly(true);
+    setUndoRedoEnabled(false);
+    setLayoutDirection(Qt::RightToLeft);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QTextOption option = document()->defaultTextOption();
+    option.setTextDirection(Qt::RightToLeft);
+    document()->setDefaultTextOption(option);
+}
+
+void RichView::loadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw kitab::Error(kitab::format("Cannot open file %s", path.string()));
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    loadDocument(rtf::read(bytes));
+}
+
+void RichView::loadDocument(rtf::Document document)
+{
+    source_ = std::move(document);
+    text_ = fromUtf16(source_.plainText());
+    pendingStart_ = 0;
+    pendingLength_ = 0;
+    documentBuilt_ = false;
+    if (isVisible())
+        ensureDocument();
+}
+
+void RichView::ensureDocument()
+{
+    if (documentBuilt_)
+        return;
+    documentBuilt_ = true;
+    QTextDocument* doc = document();
+    doc->clear();
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    bool first = true;
+    for (const rtf::Paragraph& paragraph : source_.paragraphs) {
+        if (first)
+            cursor.setBlockFormat(blockFormat(paragraph));
+        else
+            cursor.insertBlock(blockFormat(paragraph));
+        first = false;
+        for (const rtf::Run& run : paragraph.runs)
+            cursor.insertText(fromUtf16(run.text), charFormat(run.format));
+    }
+    cursor.endEditBlock();
+    setSelStart(pendingStart_);
+    setSelLength(pendingLength_);
+}
+
+int RichView::find(const QString& term, int start, int length) const
+{
+    const qsizetype size = text_.size();
+    if (term.isEmpty() || start < 0 || start >= size || length <= 0)
+        return -1;
+    const qsizetype end = std::min<qsizetype>(size, qsizetype{start} + length);
+    const qsizetype at = QStringView(text_).first(end).indexOf(term, start, Qt::CaseSensitive);
+    return at < 0 ? -1 : static_cast<int>(at);
+}
+
+int RichView::selStart() const
+{
+    if (!documentBuilt_)
+        return pendingStart_;
+    return textCursor().selectionStart();
+}
+
+int RichView::selLength() const
+{
+    if (!documentBuilt_)
+        return pendingLength_;
+    const QTextCursor cursor = textCursor();
+    return cursor.selectionEnd() - cursor.selectionStart();
+}
+
+void RichView::setSelStart(int position)
+{
+    position = std::clamp(position, 0, textLength());
+    if (!documentBuilt_) {
+        pendingStart_ = position;
+        pendingLength_ = 0;
+        return;
+    }
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(position);
+    setTextCursor(cursor);
+}
+
+void RichView::setSelLength(int length)
+{
+    const int start = selStart();
+    length = std::clamp(length, 0, textLength() - start);
+    if (!documentBuilt_) {
+        pendingLength_ = length;
+        return;
+    }
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(start);
+    cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+}
+
+void RichView::scrollCaret()
+{
+    if (documentBuilt_)
+        ensureCursorVisible();
+}
+
+void RichView::focus()
+{
+    setFocus(Qt::OtherFocusReason);
+}
+
+void RichView::copySelection() const
+{
+    const int start = selStart();
+    const int length = selLength();
+    if (length == 0)
+        return;
+    // Plain text in logical order, paragraph ends and line breaks as new lines.
+    QString selected = text_.mid(start, length);
+    selected.replace(QChar::LineSeparator, u'\n');
+    QApplication::clipboard()->setText(selected);
+}
+
+void RichView::print(QPagedPaintDevice& device, const QRect& pageRect)
+{
+    ensureDocument();
+    std::unique_ptr<QTextDocument> doc(document()->clone());
+    doc->documentLayout()->setPaintDevice(&device);
+    doc->setDocumentMargin(0);
+    doc->setPageSize(pageRect.size());
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw kitab::Error("The printer cannot be used");
+    const int pages = doc->pageCount();
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0 && !device.newPage())
+            throw kitab::Error("The printer stopped");
+        painter.save();
+        painter.translate(pageRect.left(), pageRect.top() - page * pageRect.height());
+        doc->drawContents(&painter, QRectF(0, page * pageRect.height(), pageRect.width(), pageRect.height()));
+        painter.restore();
+    }
+    if (!painter.end())
+        throw kitab::Error("The printer stopped");
+}
+
+void RichView::showEvent(QShowEvent* event)
+{
+    ensureDocument();
+    QTextEdit::showEvent(event);
+}
+
+}  // namespace ui

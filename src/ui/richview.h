@@ -1,0 +1,66 @@
+// The read-only rich text view of the book and search windows, fed by our RTF reader.
+// Positions are plain-text positions from 0, one character per paragraph end; the plain text
+// is cached per load because its length is asked inside search loops.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include <QTextEdit>
+
+#include "rtf/document.h"
+
+class QPagedPaintDevice;
+
+namespace ui {
+
+class RichView : public QTextEdit {
+    Q_OBJECT
+public:
+    explicit RichView(QWidget* parent);
+
+    // Replaces the content with the RTF file; afterwards the caret is at 0 with nothing selected.
+    // A file that cannot be read or is not RTF throws, and the view keeps what it showed.
+    void loadFile(const std::filesystem::path& path);
+    void loadDocument(rtf::Document document);
+
+    const QString& text() const { return text_; }
+    int textLength() const { return static_cast<int>(text_.size()); }
+
+    // The first occurrence of term lying wholly within [start, start + length), case-sensitive
+    // and exact; -1 when there is none or the term is empty. A range past the end stops there.
+    int find(const QString& term, int start, int length) const;
+
+    int selStart() const;
+    int selLength() const;
+    // Places the caret and empties the selection.
+    void setSelStart(int position);
+    // Selects that many characters from the selection start (clamped to the text).
+    void setSelLength(int length);
+    void scrollCaret();
+    void focus();
+    void copySelection() const;
+
+    // Prints the whole document laid out inside pageRect (device pixels) on every page; throws
+    // kitab::Error when the device cannot be painted on.
+    void print(QPagedPaintDevice& device, const QRect& pageRect);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // A view that is never shown (the search buffer) answers from the cached text alone; the
+    // formatted document is built when the view is shown, printed or copied from.
+    void ensureDocument();
+
+    rtf::Document source_;
+    QString text_;
+    bool documentBuilt_ = true;
+    int pendingStart_ = 0;
+    int pendingLength_ = 0;
+};
+
+// Maps the font names the book's RTF uses to the Naskh faces installed here; idempotent.
+void installArabicFontSubstitutes();
+
+}  // namespace ui

@@ -1,0 +1,121 @@
+#include <filesystem>
+#include <fstream>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QPdfWriter>
+#include <QTextBlock>
+#include <gtest/gtest.h>
+
+#include "content/error.h"
+#include "rtf/reader.h"
+#include "ui/richview.h"
+
+namespace {
+
+// Three paragraphs in the book's own format: code page 1256 bytes, right-to-left paragraphs.
+// Their plain text is "كتاب\nقَرَأَ الكتاب Kitab kitab\nالكتاب".
+const char* const kBook =
+    "{\\rtf1\\ansi\\ansicpg1256\\deff0\\deflang1025{\\fonttbl{\\f0\\fnil\\fcharset178 Simplified Arabic;}}"
+    "{\\colortbl ;\\red0\\green0\\blue0;}"
+    "\\pard\\rtlpar\\qc\\b\\fs28 \\'df\\'ca\\'c7\\'c8\\b0\\par\n"
+    "\\pard\\rtlpar\\qj\\fi360\\fs24 \\'de\\'f3\\'d1\\'f3\\'c3\\'f3 \\'c7\\'e1\\'df\\'ca\\'c7\\'c8 Kitab kitab\\par\n"
+    "\\pard\\rtlpar\\qr \\'c7\\'e1\\'df\\'ca\\'c7\\'c8}";
+
+struct View : testing::Test {
+    QWidget window;
+    ui::RichView view{&window};
+    void SetUp() override { view.loadDocument(rtf::read(kBook)); }
+};
+
+TEST_F(View, ThePlainTextHasOneCharacterPerParagraphEndAndMatchesTheDocumentsPositions)
+{
+    EXPECT_EQ(view.text(), QString::fromUtf8("كتاب\nقَرَأَ الكتاب Kitab kitab\nالكتاب"));
+    window.show();
+    EXPECT_EQ(view.document()->characterCount() - 1, view.textLength());
+    const QTextBlock second = view.document()->findBlockByNumber(1);
+    EXPECT_EQ(second.position(), 5);
+    EXPECT_EQ(second.blockFormat().layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(second.blockFormat().alignment(), Qt::AlignJustify);
+    EXPECT_TRUE(view.isReadOnly());
+}
+
+TEST_F(View, FindIsExactAndCaseSensitiveWithinItsRange)
+{
+    const QString book = QString::fromUtf8("الكتاب");
+    const int n = view.textLength();
+    struct Case {
+        const char* what;
+        QString term;
+        int start, length, expected;
+    };
+    const Case cases[] = {
+        {"first occurrence", book, 0, n, 12},
+        {"the next one after it", book, 13, n, n - 6},
+        {"range past the end searches to the end", book, 13, 100000, n - 6},
+        {"occurrence sticking out of the range", book, 0, 17, -1},
+        {"occurrence ending at the range's end", book, 0, 18, 12},
+        {"start at the end", book, n, 10, -1},
+        {"start past the end", book, n + 5, 10, -1},
+        {"empty term", QString(), 0, n, -1},
+        {"Latin in its case", "kitab", 0, n, 25},
+        {"Latin in another case", "KITAB", 0, n, -1},
+        {"vowelled word needs its marks", QString::fromUtf8("قَرَأَ"), 0, n, 5},
+        {"bare letters miss the vowelled word", QString::fromUtf8("قرأ"), 0, n, -1},
+        {"across a paragraph end", QString::fromUtf8("كتاب\nقَ"), 0, n, 0},
+        {"zero length", book, 0, 0, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(view.find(c.term, c.start, c.length), c.expected) << c.what;
+}
+
+TEST_F(View, SelectionStartAndLengthWorkBeforeAndAfterTheViewIsShown)
+{
+    // Hidden, as the search buffer: answered from the cached text.
+    view.setSelStart(12);
+    view.setSelLength(6);
+    EXPECT_EQ(view.selStart(), 12);
+    EXPECT_EQ(view.selLength(), 6);
+    window.show();
+    EXPECT_EQ(view.textCursor().selectedText(), QString::fromUtf8("الكتاب"));
+    view.setSelStart(3);
+    EXPECT_EQ(view.selLength(), 0);
+    view.setSelLength(100000);
+    EXPECT_EQ(view.selStart() + view.selLength(), view.textLength());
+
+    view.loadDocument(rtf::read(kBook));
+    EXPECT_EQ(view.selStart(), 0) << "a load puts the caret at 0 with nothing selected";
+    EXPECT_EQ(view.selLength(), 0);
+}
+
+TEST_F(View, CopyPutsTheSelectedArabicOnTheClipboardInLogicalOrder)
+{
+    window.show();
+    view.setSelStart(5);
+    view.setSelLength(13);
+    view.copySelection();
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("قَرَأَ الكتاب"));
+}
+
+TEST_F(View, ANonRtfFileIsAnErrorAndTheViewKeepsWhatItShowed)
+{
+    const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "kitab-not-rtf.rtf";
+    std::ofstream(path) << "<html>not rtf</html>";
+    EXPECT_THROW(view.loadFile(path), std::runtime_error);
+    EXPECT_THROW(view.loadFile(path.string() + ".missing"), kitab::Error);
+    EXPECT_EQ(view.text().left(4), QString::fromUtf8("كتاب"));
+    std::filesystem::remove(path);
+}
+
+TEST_F(View, PrintsEveryPageIntoAPdf)
+{
+    const QString path = QString::fromStdString(testing::TempDir()) + "kitab-view.pdf";
+    QPdfWriter pdf(path);
+    pdf.setResolution(600);
+    view.print(pdf, QRect(100, 100, 4200, 6300));
+    EXPECT_GT(QFileInfo(path).size(), 1000);
+    QFile::remove(path);
+}
+
+}  // namespace
