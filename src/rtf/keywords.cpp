@@ -11,9 +11,13 @@ using W = Keyword;
 
 // Sorted by name for the binary search below.
 constexpr std::array kKeywords = std::to_array<KeywordEntry>({
+    {"ab", K::Flag, W::AssocBold},
+    {"af", K::Value, W::AssocFont},
+    {"afs", K::Value, W::AssocFontSize},
     {"aftncn", K::Destination, W::Skip},
     {"aftnsep", K::Destination, W::Skip},
     {"aftnsepc", K::Destination, W::Skip},
+    {"ai", K::Flag, W::AssocItalic},
     {"annotation", K::Destination, W::Skip},
     {"ansi", K::Flag, W::Ansi},
     {"ansicpg", K::Value, W::AnsiCodePage},

@@ -20,6 +20,8 @@ enum class Keyword : std::uint8_t {
     // character formatting
     Plain, Font, FontSize, Bold, Italic, Underline, UnderlineNone, Hidden, Color,
     RightToLeftChars, LeftToRightChars, UnicodeSkip, Unicode,
+    // the right-to-left ("associated") variants of font, size, bold and italic
+    AssocFont, AssocFontSize, AssocBold, AssocItalic,
     // paragraph formatting and tables
     Pard, RightToLeftPar, LeftToRightPar, AlignCenter, AlignRight, AlignLeft, AlignJustify,
     LeftIndent, RightIndent, FirstIndent, SpaceBefore, SpaceAfter, RowDefaults, InTable, TableLevel,

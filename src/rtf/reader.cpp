@@ -3,6 +3,7 @@
 #include "rtf/reader.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -29,6 +30,8 @@ constexpr char16_t kReplacement = 0xFFFD;
 constexpr bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 constexpr bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
+constexpr int kUnset = INT_MIN;
+
 // The character formatting as the file states it, by font and colour number; turned into a
 // CharFormat only when a run starts, so that copying it on every group costs nothing.
 struct CharState {
@@ -40,9 +43,27 @@ struct CharState {
     bool underline = false;
     bool hidden = false;
     Direction direction = Direction::LeftToRight;
+    // Word and LibreOffice give right-to-left text its own font, size, bold and italic (\af,
+    // \afs, \ab, \ai) beside the left-to-right ones. They count in \rtlch text when stated;
+    // the rich-edit control knows only the plain ones and uses them for both directions.
+    int assocFont = kUnset;
+    int assocSize = kUnset;
+    int assocBold = kUnset;
+    int assocItalic = kUnset;
 
     bool operator==(const CharState&) const = default;
+
+    int pick(int plain, int assoc) const
+    {
+        return direction == Direction::RightToLeft && assoc != kUnset ? assoc : plain;
+    }
+    int effectiveFont() const { return pick(font, assocFont); }
+    int effectiveSize() const { return pick(size, assocSize); }
+    bool effectiveBold() const { return pick(bold, assocBold) != 0; }
+    bool effectiveItalic() const { return pick(italic, assocItalic) != 0; }
 };
+
+int fontSize(int parameter) { return parameter > 0 ? std::min(parameter, kMaxFontSize) : kDefaultFontSize; }
 
 struct ParaState {
     Align align = Align::Left;
@@ -397,9 +418,11 @@ void Reader::onTextWord(Keyword id, const Token& token)
 
     case Keyword::Plain: s.chars = CharState{}; break;
     case Keyword::Font: s.chars.font = parameter; break;
-    case Keyword::FontSize:
-        s.chars.size = parameter > 0 ? std::min(parameter, kMaxFontSize) : kDefaultFontSize;
-        break;
+    case Keyword::FontSize: s.chars.size = fontSize(parameter); break;
+    case Keyword::AssocFont: s.chars.assocFont = parameter; break;
+    case Keyword::AssocFontSize: s.chars.assocSize = fontSize(parameter); break;
+    case Keyword::AssocBold: s.chars.assocBold = on; break;
+    case Keyword::AssocItalic: s.chars.assocItalic = on; break;
     case Keyword::Bold: s.chars.bold = on; break;
     case Keyword::Italic: s.chars.italic = on; break;
     case Keyword::Underline: s.chars.underline = on; break;
@@ -561,13 +584,15 @@ void Reader::onUnicode(int value)
     if (value < 0)
         value += 65536;  // writers give the upper half as negative 16-bit numbers
     const char16_t c = value >= 0 && value <= 0xFFFF ? static_cast<char16_t>(value) : kReplacement;
+    fallbackToSkip_ = state().unicodeSkip;
+    if (c < 0x20 && c != u'\t')
+        return;  // control characters, as in plain text
     if (state().destination == Destination::FontTable) {
         if (fontOpen_)
             fontName_.push_back(c);
     } else if (state().destination == Destination::Text) {
         emit(c);
     }
-    fallbackToSkip_ = state().unicodeSkip;
 }
 
 // --- text ---
@@ -651,12 +676,13 @@ Run& Reader::runForText()
 CharFormat Reader::formatOf(const CharState& chars) const
 {
     CharFormat format;
-    const auto font = fonts_.find(chars.font < 0 ? defaultFont_ : chars.font);
+    const int number = chars.effectiveFont();
+    const auto font = fonts_.find(number < 0 ? defaultFont_ : number);
     if (font != fonts_.end())
         format.font = font->second.name;
-    format.sizeHalfPoints = chars.size;
-    format.bold = chars.bold;
-    format.italic = chars.italic;
+    format.sizeHalfPoints = chars.effectiveSize();
+    format.bold = chars.effectiveBold();
+    format.italic = chars.effectiveItalic();
     format.underline = chars.underline;
     if (chars.color >= 0 && static_cast<std::size_t>(chars.color) < colors_.size() && colors_[chars.color].defined) {
         format.hasColor = true;
@@ -668,7 +694,8 @@ CharFormat Reader::formatOf(const CharState& chars) const
 
 int Reader::currentCodePage()
 {
-    const int number = state().chars.font < 0 ? defaultFont_ : state().chars.font;
+    const int font = state().chars.effectiveFont();
+    const int number = font < 0 ? defaultFont_ : font;
     if (!fontCacheValid_ || number != cachedFontNumber_) {
         const auto font = fonts_.find(number);
         cachedFontNumber_ = number;

@@ -1,0 +1,139 @@
+// Files written by real RTF writers from the same Arabic text, and one in the classic
+// rich-edit style of the book's own sections: their text, their formatting, and every
+// truncation of them.
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "rtf/codepage.h"
+#include "rtf/reader.h"
+
+namespace {
+
+std::string fixture(const std::string& name)
+{
+    std::ifstream in(std::string(RTF_FIXTURES_DIR) + "/" + name, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("missing fixture " + name);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The text as rtftext prints it, the form the .txt files hold.
+std::string printed(const rtf::Document& doc)
+{
+    std::u16string text = doc.plainText();
+    std::replace(text.begin(), text.end(), u'\u2028', u'\n');
+    std::string out = rtf::toUtf8(text);
+    if (!out.empty() && out.back() != '\n')
+        out.push_back('\n');
+    return out;
+}
+
+const rtf::Run* findRun(const rtf::Document& doc, const std::string& text)
+{
+    for (const rtf::Paragraph& p : doc.paragraphs) {
+        for (const rtf::Run& run : p.runs) {
+            if (rtf::toUtf8(run.text) == text)
+                return &run;
+        }
+    }
+    return nullptr;
+}
+
+class Fixture : public testing::TestWithParam<const char*> {};
+
+TEST_P(Fixture, TextAsExpected)
+{
+    const std::string name = GetParam();
+    EXPECT_EQ(printed(rtf::read(fixture(name + ".rtf"))), fixture(name + ".txt"));
+}
+
+TEST_P(Fixture, EveryTruncationKeepsTheTextBeforeTheCut)
+{
+    // A cut may spoil the one character it splits (\u16 for \u1605), nothing before it.
+    const std::string bytes = fixture(std::string(GetParam()) + ".rtf");
+    const std::u16string full = rtf::read(bytes).plainText();
+    for (std::size_t cut = 5; cut < bytes.size(); ++cut) {
+        std::u16string part = rtf::read(std::string_view(bytes).substr(0, cut)).plainText();
+        if (!part.empty())
+            part.pop_back();
+        ASSERT_TRUE(full.starts_with(part)) << "cut at " << cut << ": " << rtf::toUtf8(part);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, Fixture,
+                         testing::Values("richedit-1256", "libreoffice-html", "libreoffice-1256", "abiword",
+                                         "pandoc"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+TEST(FixtureFormats, RichEditStyle)
+{
+    const rtf::Document doc = rtf::read(fixture("richedit-1256.rtf"));
+    ASSERT_EQ(doc.paragraphs.size(), 6u);
+
+    const rtf::Paragraph& title = doc.paragraphs[0];
+    EXPECT_EQ(title.align, rtf::Align::Center);
+    EXPECT_EQ(title.direction, rtf::Direction::RightToLeft);
+    ASSERT_EQ(title.runs.size(), 1u);
+    const rtf::CharFormat& heading = title.runs[0].format;
+    EXPECT_EQ(heading.font, "Simplified Arabic");
+    EXPECT_EQ(heading.sizeHalfPoints, 32);
+    EXPECT_TRUE(heading.bold);
+    EXPECT_TRUE(heading.hasColor);
+    EXPECT_EQ(heading.color, 0x800000u);
+    EXPECT_EQ(heading.direction, rtf::Direction::RightToLeft);
+
+    const rtf::Paragraph& indented = doc.paragraphs[2];
+    EXPECT_EQ(indented.align, rtf::Align::Justify);
+    EXPECT_EQ(indented.leftIndentTwips, 720);
+    EXPECT_EQ(indented.rightIndentTwips, 360);
+    EXPECT_EQ(indented.firstIndentTwips, -360);
+    EXPECT_EQ(indented.spaceBeforeTwips, 120);
+    EXPECT_EQ(indented.spaceAfterTwips, 240);
+    EXPECT_FALSE(indented.runs.at(0).format.bold);
+    EXPECT_FALSE(indented.runs.at(0).format.hasColor);
+    EXPECT_EQ(indented.runs.at(0).format.sizeHalfPoints, 28);
+
+    const rtf::Run* underlined = findRun(doc, "مسطرة");
+    ASSERT_NE(underlined, nullptr);
+    EXPECT_TRUE(underlined->format.underline);
+    const rtf::Run* italic = findRun(doc, "مائلة");
+    ASSERT_NE(italic, nullptr);
+    EXPECT_TRUE(italic->format.italic);
+    const rtf::Run* latin = findRun(doc, "Kitab");
+    ASSERT_NE(latin, nullptr);
+    EXPECT_EQ(latin->format.font, "Times New Roman");
+    EXPECT_EQ(latin->format.direction, rtf::Direction::LeftToRight);
+}
+
+TEST(FixtureFormats, BoldAndItalicFromEveryWriter)
+{
+    for (const char* name : {"libreoffice-html", "abiword", "pandoc"}) {
+        const rtf::Document doc = rtf::read(fixture(std::string(name) + ".rtf"));
+        const rtf::Run* bold = findRun(doc, "كلمات بارزة");
+        const rtf::Run* italic = findRun(doc, "كلمات مائلة");
+        ASSERT_NE(bold, nullptr) << name;
+        ASSERT_NE(italic, nullptr) << name;
+        EXPECT_TRUE(bold->format.bold) << name;
+        EXPECT_FALSE(bold->format.italic) << name;
+        EXPECT_TRUE(italic->format.italic) << name;
+        EXPECT_FALSE(italic->format.bold) << name;
+    }
+}
+
+TEST(FixtureFormats, LibreOfficeParagraphsAreRightToLeft)
+{
+    for (const char* name : {"libreoffice-html", "libreoffice-1256"}) {
+        const rtf::Document doc = rtf::read(fixture(std::string(name) + ".rtf"));
+        EXPECT_EQ(doc.paragraphs.at(1).direction, rtf::Direction::RightToLeft) << name;
+    }
+}
+
+}  // namespace
