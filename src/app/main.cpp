@@ -2,6 +2,8 @@
 
 #include "app/skin.h"
 #include "app/splash.h"
+#include "book/book.h"
+#include "search/search.h"
 #include "html/html.h"
 #include "ui/application.h"
 
@@ -43,9 +45,15 @@ void Tmainf::FormClose()
     splash.Timer2.setEnabled(true);
 }
 
-void Tmainf::Button1Click() {}
+void Tmainf::Button1Click()
+{
+    forms_.bookf->showModal();
+}
 
-void Tmainf::Button2Click() {}
+void Tmainf::Button2Click()
+{
+    forms_.searchf->showModal();
+}
 
 void Tmainf::Button3Click()
 {

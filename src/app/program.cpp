@@ -17,8 +17,9 @@ Program::Program(const content::Catalogue& catalogue, const content::WorkingDir&
     forms_.mainf = main_.get();
     book_ = std::make_unique<Tbookf>(app_, catalogue, workdir);
     forms_.bookf = book_.get();
-    search_ = std::make_unique<Tsearchf>(app_, catalogue, workdir);
+    search_ = std::make_unique<Tsearchf>(app_, catalogue, workdir, *book_);
     forms_.searchf = search_.get();
+    book_->readHitFrom(&search_->currentHit);
     html_ = std::make_unique<Thtmlf>(app_, catalogue, workdir);
     forms_.htmlf = html_.get();
 }

@@ -2,15 +2,36 @@
 // and print tools.
 #pragma once
 
+#include <QLineEdit>
+#include <QMenu>
+
+#include "book/current_hit.h"
 #include "content/catalogue.h"
 #include "content/workdir.h"
 #include "ui/form.h"
 #include "ui/hotarea.h"
+#include "ui/listbox.h"
+#include "ui/richview.h"
+
+class QPrinter;
 
 class Tbookf : public ui::Form {
     Q_OBJECT
 public:
     Tbookf(ui::Application& app, const content::Catalogue& catalogue, const content::WorkingDir& workdir);
+
+    // The search window's current hit, which every showing applies.
+    void readHitFrom(const CurrentHit* hit) { hit_ = hit; }
+
+    // Prints the whole section on `printer` inside the page rectangle, as the print caption does
+    // on the default printer.
+    void printSection(QPrinter& printer);
+
+    ui::ListBox* ListBox1;
+    ui::RichView* RichEdit1;
+    QLineEdit* Edit1;
+    QMenu* PopupMenu1;
+    QAction* N1;
 
     ui::HotArea* Label1;  // close button
     ui::HotArea* Label2;  // minimise button
@@ -18,10 +39,20 @@ public:
     ui::HotArea* Label4;  // find button
     ui::HotArea* Label5;  // print caption
 
+protected:
+    void FormShow() override;
+    void FormKeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+
 private:
+    void FormCreate();
+    void ListBox1Click();
+    void Button2Click();
+    void N1Click();
+    void Label5Click();
     void Label1Click();
     void Label2Click();
 
     const content::Catalogue& catalogue_;
     const content::WorkingDir workdir_;
+    const CurrentHit* hit_ = nullptr;
 };

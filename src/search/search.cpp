@@ -1,5 +1,8 @@
 #include "search/search.h"
 
+#include "book/book.h"
+#include "content/titles.h"
+#include "content/unpack.h"
 #include "ui/application.h"
 
 namespace {
@@ -9,17 +12,92 @@ ui::FormStyle searchStyle()
     return {.clientSize = {640, 251}, .alwaysOnTop = true, .seesKeysFirst = true};
 }
 
+// A result line is the term, this many spaces, then the section's title.
+constexpr int kLineGap = 21;
+
 }  // namespace
 
-Tsearchf::Tsearchf(ui::Application& app, const content::Catalogue& catalogue, const content::WorkingDir& workdir)
-    : ui::Form(app, searchStyle()), catalogue_(catalogue), workdir_(workdir)
+Tsearchf::Tsearchf(ui::Application& app, const content::Catalogue& catalogue, const content::WorkingDir& workdir,
+                   Tbookf& bookf)
+    : ui::Form(app, searchStyle()), catalogue_(catalogue), workdir_(workdir), bookf_(bookf)
 {
     setPicture(catalogue, "search");
+
+    Edit1 = new QLineEdit(this);
+    Edit1->setGeometry(220, 30, 127, 21);
+    Edit1->setLayoutDirection(Qt::RightToLeft);
+    Edit1->setFrame(false);
+
+    ListBox1 = new ui::ListBox(this, {20, 74, 601, 142}, 13);
+
+    RichEdit1 = new ui::RichView(this);
+    RichEdit1->setGeometry(8, 0, 185, 49);
+    RichEdit1->hide();
+
+    setTabOrder(Edit1, ListBox1);
+
     Label1 = new ui::HotArea(this, {610, 7, 25, 20}, QStringLiteral("إغلاق"));
     Label2 = new ui::HotArea(this, {583, 6, 29, 25}, QStringLiteral("تصغير"));
     Label4 = new ui::HotArea(this, {360, 24, 65, 33}, QStringLiteral("ابحث"));
     Label1->onClick([this] { Label1Click(); });
     Label2->onClick([this] { Label2Click(); });
+    Label4->onClick([this] { Button1Click(); });
+    connect(ListBox1, &ui::ListBox::doubleClicked, this, [this] { ui::guard([this] { ListBox1DblClick(); }); });
+    Edit1->setFocus();
+}
+
+void Tsearchf::FormKeyDown(int key, Qt::KeyboardModifiers)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        Button1Click();
+}
+
+void Tsearchf::Button1Click()
+{
+    for (int section = 1; section <= content::kSectionCount; ++section)
+        titles_[section - 1] = QString::fromUtf8(content::searchTitle(section));
+    ListBox1->clear();
+    workdir_.ensure();
+    const QString term = Edit1->text();
+    const QString line = term + QString(kLineGap, u' ');
+    int h = 0;
+    for (int c = 1; c <= content::kSectionCount && h < kHitTableSize; ++c) {
+        content::unpackSection(catalogue_, workdir_, c);
+        RichEdit1->loadFile(workdir_.scratchFile());
+        RichEdit1->setSelStart(0);
+        RichEdit1->setSelLength(0);
+        int n = RichEdit1->textLength();
+        int pos = RichEdit1->find(term, 0, n);
+        while (pos != -1 && h < kHitTableSize) {
+            ++h;
+            RichEdit1->setSelStart(pos);
+            RichEdit1->setSelLength(static_cast<int>(term.size()));
+            Tser_table& hit = hitTable_[h - 1];
+            hit.start = RichEdit1->selStart();
+            hit.length = RichEdit1->selLength();
+            hit.section = c;
+            hit.title = titles_[c - 1];
+            const int s = RichEdit1->selStart() + RichEdit1->selLength();
+            n = RichEdit1->textLength();
+            pos = RichEdit1->find(term, s, n - s);
+            ListBox1->addItem(line + titles_[c - 1]);
+        }
+    }
+    if (h == 0)
+        ui::showMessage(QStringLiteral("ليس هناك نتائج للبحث"));
+}
+
+void Tsearchf::ListBox1DblClick()
+{
+    const int k = ListBox1->itemIndex();
+    if (k < 0)
+        return;
+    const Tser_table& found = hit(k + 1);
+    content::unpackSection(catalogue_, workdir_, found.section);
+    bookf_.RichEdit1->loadFile(workdir_.scratchFile());
+    currentHit = {found.start, found.length, found.section};
+    bookf_.RichEdit1->setSelStart(currentHit.hit_start);
+    bookf_.show();
 }
 
 void Tsearchf::Label1Click()

@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QWindow>
 
 #include "ui/application.h"
 
@@ -47,8 +48,6 @@ Form::Form(Application& app, const FormStyle& style) : QWidget(nullptr), app_(ap
         Image1->resize(style.forcedSize.value_or(style.clientSize));
     }
 
-    if (style.seesKeysFirst)
-        qApp->installEventFilter(this);
     app_.add(this);
 }
 
@@ -104,6 +103,9 @@ void Form::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;  // restored from the task bar: not a new showing
+    // Every key reaches the native window once, before it goes to the focused control.
+    if (style_.seesKeysFirst && windowHandle())
+        windowHandle()->installEventFilter(this);
     guard([this] { FormShow(); });
     if (style_.forcedSize)
         resize(*style_.forcedSize);
@@ -141,15 +143,7 @@ void Form::changeEvent(QEvent* event)
 
 bool Form::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress || !isVisible() || !isEnabled())
-        return false;
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != this)
-        return false;
-    // A key press travels up to the parents when the focused control ignores it; the window
-    // sees it once, at its first stop.
-    QWidget* first = QApplication::focusWidget();
-    if (widget != (first && first->window() == this ? first : this))
+    if (watched != windowHandle() || event->type() != QEvent::KeyPress || !isEnabled())
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     guard([&] { FormKeyDown(key->key(), key->modifiers()); });

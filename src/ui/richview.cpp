@@ -111,6 +111,7 @@ void RichView::loadDocument(rtf::Document document)
     text_ = fromUtf16(source_.plainText());
     pendingStart_ = 0;
     pendingLength_ = 0;
+    pendingScroll_ = false;
     documentBuilt_ = false;
     if (isVisible())
         ensureDocument();
@@ -138,6 +139,10 @@ void RichView::ensureDocument()
     cursor.endEditBlock();
     setSelStart(pendingStart_);
     setSelLength(pendingLength_);
+    if (std::exchange(pendingScroll_, false)) {
+        // The viewport has its size only once the show is through.
+        QMetaObject::invokeMethod(this, &RichView::ensureCursorVisible, Qt::QueuedConnection);
+    }
 }
 
 int RichView::find(const QString& term, int start, int length) const
@@ -196,6 +201,8 @@ void RichView::scrollCaret()
 {
     if (documentBuilt_)
         ensureCursorVisible();
+    else
+        pendingScroll_ = true;
 }
 
 void RichView::focus()

@@ -58,6 +58,7 @@ private:
     bool documentBuilt_ = true;
     int pendingStart_ = 0;
     int pendingLength_ = 0;
+    bool pendingScroll_ = false;
 };
 
 // Maps the font names the book's RTF uses to the Naskh faces installed here; idempotent.

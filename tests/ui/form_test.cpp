@@ -3,6 +3,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "content/error.h"
@@ -132,15 +133,17 @@ TEST(KeysFirst, TheWindowSeesEachKeyOnceAndTheFocusedControlStillGetsIt)
     form.show();
     QApplication::setActiveWindow(&form);
     edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_A);
-    QTest::keyClick(edit, Qt::Key_Return);
-    QTest::keyClick(edit, Qt::Key_Return, Qt::ShiftModifier);
+    // Through the native window, as the platform delivers them.
+    QWindow* window = form.windowHandle();
+    QTest::keyClick(window, Qt::Key_A);
+    QTest::keyClick(window, Qt::Key_Return);
+    QTest::keyClick(window, Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_EQ(form.keys, (std::vector<int>{Qt::Key_A, Qt::Key_Return, Qt::Key_Shift, Qt::Key_Return}));
     EXPECT_EQ(edit->text(), "a");
 
     TestForm other(app);
     other.show();
-    QTest::keyClick(&other, Qt::Key_Return);
+    QTest::keyClick(other.windowHandle(), Qt::Key_Return);
     EXPECT_EQ(form.keys.size(), 4u) << "keys of another window are not this window's";
 }
 

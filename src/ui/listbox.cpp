@@ -1,0 +1,62 @@
+#include "ui/listbox.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace ui {
+
+ListBox::ListBox(QWidget* parent, const QRect& rect, int itemHeight) : QListWidget(parent), itemHeight_(itemHeight)
+{
+    setGeometry(rect);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setLayoutDirection(Qt::RightToLeft);
+    setUniformItemSizes(true);
+    setFrameShape(QFrame::NoFrame);
+}
+
+void ListBox::addItem(const QString& text)
+{
+    auto* item = new QListWidgetItem(text, this);
+    item->setSizeHint(QSize(0, itemHeight_));
+}
+
+int ListBox::itemIndex() const
+{
+    const QList<QListWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? -1 : row(selected.front());
+}
+
+void ListBox::setItemIndex(int row)
+{
+    const QSignalBlocker blocker(this);
+    if (row < 0 || row >= count()) {
+        clearSelection();
+        return;
+    }
+    setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+}
+
+void ListBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    QListWidget::mouseReleaseEvent(event);
+    // Queued like every click of the program: the handler may open a modal window.
+    if (event->button() == Qt::LeftButton)
+        QMetaObject::invokeMethod(this, &ListBox::clicked, Qt::QueuedConnection);
+}
+
+void ListBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QListWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        QMetaObject::invokeMethod(this, &ListBox::doubleClicked, Qt::QueuedConnection);
+}
+
+void ListBox::keyPressEvent(QKeyEvent* event)
+{
+    const int before = itemIndex();
+    QListWidget::keyPressEvent(event);
+    if (itemIndex() != before)
+        emit clicked();
+}
+
+}  // namespace ui

@@ -1,0 +1,33 @@
+// A single-selection list with the classic click: a mouse click on the list, or a change of the
+// selection made from the keyboard; selecting from code raises nothing.
+#pragma once
+
+#include <QListWidget>
+
+namespace ui {
+
+class ListBox : public QListWidget {
+    Q_OBJECT
+public:
+    ListBox(QWidget* parent, const QRect& rect, int itemHeight);
+
+    void addItem(const QString& text);
+    // The selected row, or -1 when nothing is selected.
+    int itemIndex() const;
+    // Selects a row (-1 or out of range: nothing) without raising clicked().
+    void setItemIndex(int row);
+
+signals:
+    void clicked();
+    void doubleClicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int itemHeight_;
+};
+
+}  // namespace ui

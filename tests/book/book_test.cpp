@@ -1,0 +1,287 @@
+// The book window on the offscreen platform, over a small book of the test's own.
+#include <filesystem>
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPrinter>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "book/book.h"
+#include "fixture_book.h"
+#include "message_boxes.h"
+#include "ui/application.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const QString kNoResults = QString::fromUtf8("ليس هناك نتائج للبحث");
+
+QStringList words(int count, const QString& stem)
+{
+    QStringList out;
+    for (int i = 0; i < count; ++i)
+        out << stem + QString::number(i);
+    return out;
+}
+
+struct BookWindow : testing::Test {
+    FixtureBook book{{
+        QStringList{QString::fromUtf8("مقدمة الكتاب"), QString::fromUtf8("هذا الكتاب في صحبة الكتاب")},
+        QStringList{QString::fromUtf8("فضل القراءة: الكتاب صديق، والكتاب معلم، والكتاب رفيق"),
+                    QString::fromUtf8("قَرَأَ الطالب Kitab ثم kitab")},
+        QStringList{QString::fromUtf8("كيف نقرأ")},
+        QStringList{QString::fromUtf8("آداب صحبة الكتاب")},
+        QStringList{words(400, "shelf").join(' '), QString::fromUtf8("مكتبة البيت آخر سطر")},
+    }};
+    fs::path root = fs::path(testing::TempDir()) / ("kitab-book-" + std::to_string(::getpid()));
+    content::WorkingDir workdir{root};
+    ui::Application app;
+    MessageBoxes boxes;
+    CurrentHit hit;
+    Tbookf bookf{app, book.catalogue(), workdir};
+
+    void SetUp() override { bookf.readHitFrom(&hit); }
+    void TearDown() override { fs::remove_all(root); }
+
+    void showBook()
+    {
+        bookf.show();
+        QApplication::setActiveWindow(&bookf);
+    }
+    void clickRow(int row)
+    {
+        QListWidget* list = bookf.ListBox1;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        QCoreApplication::processEvents();
+    }
+    QString selected() const { return bookf.RichEdit1->textCursor().selectedText(); }
+    void findNext(const QString& term)
+    {
+        bookf.Edit1->setText(term);
+        bookf.Edit1->setFocus();
+        QTest::keyClick(bookf.windowHandle(), Qt::Key_Return);
+        EXPECT_EQ(bookf.Edit1->text(), term) << "the term box keeps its text";
+    }
+};
+
+TEST_F(BookWindow, ShowsTheFiveTitlesAndComesUpEmptyTheFirstTime)
+{
+    ASSERT_EQ(bookf.ListBox1->count(), 5);
+    EXPECT_EQ(bookf.ListBox1->item(0)->text(), QString::fromUtf8("مقدمة"));
+    EXPECT_EQ(bookf.ListBox1->item(4)->text(), QString::fromUtf8("الفصل الرابع: مكتبة البيت"));
+    showBook();
+    EXPECT_EQ(bookf.size(), QSize(800, 600));
+    EXPECT_EQ(bookf.ListBox1->itemIndex(), -1);
+    EXPECT_EQ(bookf.RichEdit1->textLength(), 0);
+    EXPECT_TRUE(bookf.Edit1->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), bookf.RichEdit1);
+}
+
+TEST_F(BookWindow, AListClickShowsTheSectionFromItsTopAndRemovesTheScratchFile)
+{
+    showBook();
+    const QString firstWords[] = {QString::fromUtf8("مقدمة"), QString::fromUtf8("فضل"), QString::fromUtf8("كيف"),
+                                  QString::fromUtf8("آداب"), "shelf0 "};
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int section;  // 0: nothing loaded by the step
+    };
+    const Step steps[] = {
+        {"click the second item", [&] { clickRow(1); }, 2},
+        {"arrow down", [&] { bookf.ListBox1->setFocus(); QTest::keyClick(bookf.windowHandle(), Qt::Key_Down); }, 3},
+        {"arrow up twice", [&] { QTest::keyClick(bookf.windowHandle(), Qt::Key_Up); QTest::keyClick(bookf.windowHandle(), Qt::Key_Up); }, 1},
+        {"click the last item", [&] { clickRow(4); }, 5},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(bookf.ListBox1->itemIndex(), step.section - 1);
+        EXPECT_TRUE(bookf.RichEdit1->text().startsWith(firstWords[step.section - 1]));
+        EXPECT_EQ(bookf.RichEdit1->selStart(), 0);
+        EXPECT_EQ(bookf.RichEdit1->verticalScrollBar()->value(), 0);
+        EXPECT_FALSE(fs::exists(workdir.scratchFile()));
+        EXPECT_TRUE(fs::exists(workdir.path()));
+    }
+    EXPECT_TRUE(bookf.RichEdit1->text().endsWith(QString::fromUtf8("مكتبة البيت آخر سطر\n")));
+    EXPECT_TRUE(bookf.RichEdit1->isReadOnly());
+    EXPECT_EQ(bookf.RichEdit1->document()->firstBlock().blockFormat().layoutDirection(), Qt::RightToLeft);
+
+    // Below the five items nothing is selected: the text stays.
+    const QString before = bookf.RichEdit1->text();
+    bookf.ListBox1->clearSelection();
+    QTest::mouseClick(bookf.ListBox1->viewport(), Qt::LeftButton, {}, {300, 100});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bookf.RichEdit1->text(), before);
+}
+
+TEST_F(BookWindow, ShowingAgainKeepsTheTextEmptiesTheTermAndAppliesTheCurrentHit)
+{
+    showBook();
+    clickRow(1);
+    findNext(QString::fromUtf8("الكتاب"));
+    ASSERT_EQ(selected(), QString::fromUtf8("الكتاب"));
+    const QString text = bookf.RichEdit1->text();
+    bookf.Label3->click();
+    EXPECT_FALSE(bookf.isVisible());
+
+    showBook();
+    EXPECT_EQ(bookf.RichEdit1->text(), text);
+    EXPECT_TRUE(bookf.Edit1->text().isEmpty());
+    EXPECT_EQ(bookf.RichEdit1->selLength(), 0) << "find next's selection does not survive";
+    EXPECT_EQ(bookf.ListBox1->itemIndex(), -1);
+    bookf.closeForm();
+
+    hit = {3, 4, 4};  // a hit opened from the search, in section 4
+    showBook();
+    EXPECT_EQ(bookf.ListBox1->itemIndex(), 3);
+    EXPECT_EQ(bookf.RichEdit1->text(), text) << "selecting the item does not load it";
+    EXPECT_EQ(bookf.RichEdit1->selLength(), 4);
+}
+
+TEST_F(BookWindow, FindNextStepsThroughEveryOccurrenceThenSaysThereAreNoMore)
+{
+    showBook();
+    clickRow(1);
+    const QString term = QString::fromUtf8("الكتاب");
+    const QString& text = bookf.RichEdit1->text();
+    QList<int> expected;
+    for (int at = text.indexOf(term); at >= 0; at = text.indexOf(term, at + 1))
+        expected << at;
+    ASSERT_EQ(expected.size(), 3);
+    for (const int at : expected) {
+        findNext(term);
+        EXPECT_EQ(bookf.RichEdit1->selStart(), at);
+        EXPECT_EQ(selected(), term);
+    }
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    findNext(term);
+    EXPECT_EQ(boxes.texts, QStringList{kNoResults});
+    EXPECT_EQ(boxes.titles, QStringList{"kitab"});
+    EXPECT_EQ(bookf.RichEdit1->selStart(), expected.last()) << "the last occurrence stays selected";
+    EXPECT_EQ(selected(), term);
+    findNext(term);
+    EXPECT_EQ(boxes.texts.size(), 2);
+
+    // A click in the text empties the selection: the search starts from the top again.
+    bookf.RichEdit1->setSelStart(40);
+    findNext(term);
+    EXPECT_EQ(bookf.RichEdit1->selStart(), expected.first());
+}
+
+TEST_F(BookWindow, FindNextIsExactAndCaseSensitive)
+{
+    showBook();
+    struct Case {
+        const char* what;
+        QString term;
+        bool found;
+    };
+    const Case cases[] = {
+        {"empty term", QString(), false},
+        {"vowelled as written", QString::fromUtf8("قَرَأَ"), true},
+        {"bare letters of a vowelled word", QString::fromUtf8("قرأ"), false},
+        {"Latin in its case", "Kitab", true},
+        {"Latin in another case", "KITAB", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clickRow(1);
+        boxes.texts.clear();
+        findNext(c.term);
+        EXPECT_EQ(boxes.texts.isEmpty(), c.found);
+        if (c.found)
+            EXPECT_EQ(selected(), c.term);
+    }
+}
+
+TEST_F(BookWindow, WithNoSectionLoadedAnyTermFindsNothing)
+{
+    showBook();
+    findNext(QString::fromUtf8("الكتاب"));
+    EXPECT_EQ(boxes.texts, QStringList{kNoResults});
+}
+
+TEST_F(BookWindow, EnterFindsWhereverTheFocusIsAndTheFindAreaDoesTheSame)
+{
+    showBook();
+    clickRow(1);
+    bookf.Edit1->setText(QString::fromUtf8("الكتاب"));
+    bookf.ListBox1->setFocus();
+    QTest::keyClick(bookf.windowHandle(), Qt::Key_Return);
+    const int first = bookf.RichEdit1->selStart();
+    EXPECT_EQ(selected(), QString::fromUtf8("الكتاب"));
+    bookf.RichEdit1->setFocus();
+    QTest::keyClick(bookf.windowHandle(), Qt::Key_Enter);
+    const int second = bookf.RichEdit1->selStart();
+    EXPECT_GT(second, first);
+    bookf.Label4->click();
+    EXPECT_GT(bookf.RichEdit1->selStart(), second);
+}
+
+TEST_F(BookWindow, ThePopupMenusOneItemCopiesTheSelectedArabic)
+{
+    showBook();
+    clickRow(1);
+    findNext(QString::fromUtf8("صديق، والكتاب"));
+    ASSERT_EQ(bookf.PopupMenu1->actions().size(), 1);
+    EXPECT_EQ(bookf.N1->text(), QString::fromUtf8("نسخ"));
+    QApplication::clipboard()->clear();
+    bookf.N1->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("صديق، والكتاب"));
+}
+
+QString pdfText(const QString& path, const QSizeF& pagePoints)
+{
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-x", "0", "-y", "0", "-W", QString::number(int(pagePoints.width())), "-H",
+                                  QString::number(int(pagePoints.height())), path, "-"});
+    pdftotext.waitForFinished(30000);
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+// Printing into a PDF runs the print caption's own path with a PDF printer in place of the default one.
+TEST_F(BookWindow, PrintingPutsEveryLineOnPaperEvenWhenThePageRectangleIsLargerThanThePage)
+{
+    showBook();
+    clickRow(4);
+    for (const int dpi : {300, 1200}) {
+        SCOPED_TRACE(dpi);
+        const QString path = QString::fromStdString((root / ("print-" + std::to_string(dpi) + ".pdf")).string());
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setResolution(dpi);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        bookf.printSection(printer);
+        EXPECT_EQ(printer.docName(), "print");
+        const QString text = pdfText(path, QPageSize(QPageSize::A4).size(QPageSize::Point));
+        for (const QString& word : words(400, "shelf"))
+            ASSERT_TRUE(text.contains(word + ' ') || text.contains(word + '\n')) << word.toStdString();
+    }
+}
+
+TEST_F(BookWindow, PrintingWithoutAPrinterIsAnErrorBoxAndTheWindowStaysAsItWas)
+{
+    showBook();
+    clickRow(1);
+    findNext(QString::fromUtf8("الكتاب"));
+    const int start = bookf.RichEdit1->selStart();
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString((root / "no-such-folder" / "x.pdf").string()));
+    ui::guard([&] { bookf.printSection(printer); });
+    EXPECT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(bookf.isVisible());
+    EXPECT_EQ(bookf.RichEdit1->selStart(), start);
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+// The search window and opening its hits, on the offscreen platform over a small book.
+#include <filesystem>
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include "book/book.h"
+#include "fixture_book.h"
+#include "message_boxes.h"
+#include "search/search.h"
+#include "ui/application.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const QString kNoResults = QString::fromUtf8("ليس هناك نتائج للبحث");
+const QString kGap(21, u' ');
+
+QString u8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+struct SearchWindow : testing::Test {
+    FixtureBook book{{
+        QStringList{u8("مقدمة فيها سفينة"), u8("ثم سفينة أخرى")},
+        QStringList{u8("فضل القراءة")},
+        QStringList{u8("كيف نقرأ: قارب أول"), u8("ثم قارب ثان")},
+        QStringList{u8("آداب صحبة الكتاب وسفينة واحدة")},
+        QStringList{QString(u8("ط ")).repeated(1200)},
+    }};
+    fs::path root = fs::path(testing::TempDir()) / ("kitab-search-" + std::to_string(::getpid()));
+    content::WorkingDir workdir{root};
+    ui::Application app;
+    MessageBoxes boxes;
+    Tbookf bookf{app, book.catalogue(), workdir};
+    Tsearchf searchf{app, book.catalogue(), workdir, bookf};
+
+    void SetUp() override
+    {
+        bookf.readHitFrom(&searchf.currentHit);
+        searchf.show();
+        QApplication::setActiveWindow(&searchf);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    void search(const QString& term)
+    {
+        searchf.Edit1->setText(term);
+        searchf.Edit1->setFocus();
+        QTest::keyClick(searchf.windowHandle(), Qt::Key_Return);
+    }
+    QStringList lines() const
+    {
+        QStringList out;
+        for (int i = 0; i < searchf.ListBox1->count(); ++i)
+            out << searchf.ListBox1->item(i)->text();
+        return out;
+    }
+    void openLine(int row)
+    {
+        QListWidget* list = searchf.ListBox1;
+        list->scrollToItem(list->item(row));
+        const QPoint at = list->visualItemRect(list->item(row)).center();
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(SearchWindow, ListsEveryOccurrenceInBookOrderBackedByTheHitTable)
+{
+    search(u8("سفينة"));
+    const QString intro = u8("المقدمة"), chapter3 = u8("الفصل الثالث: آداب صحبة الكتاب");
+    EXPECT_EQ(lines(), (QStringList{u8("سفينة") + kGap + intro, u8("سفينة") + kGap + intro,
+                                    u8("سفينة") + kGap + chapter3}));
+    struct Hit {
+        int start, length, section;
+        QString title;
+    };
+    const Hit expected[] = {{11, 5, 1, intro}, {20, 5, 1, intro}, {18, 5, 4, chapter3}};
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(searchf.hit(i).start, expected[i - 1].start);
+        EXPECT_EQ(searchf.hit(i).length, expected[i - 1].length);
+        EXPECT_EQ(searchf.hit(i).section, expected[i - 1].section);
+        EXPECT_EQ(searchf.hit(i).title, expected[i - 1].title);
+    }
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_TRUE(fs::exists(workdir.scratchFile())) << "the scratch file is left in place";
+    EXPECT_FALSE(searchf.RichEdit1->isVisible());
+    EXPECT_EQ(searchf.RichEdit1->textLength(), 2401) << "the buffer is left holding section 5";
+}
+
+TEST_F(SearchWindow, NothingFoundClearsTheLinesAndSaysSo)
+{
+    struct Case {
+        const char* what;
+        QString term;
+    };
+    for (const Case& c : {Case{"no occurrence", u8("غواصة")}, Case{"empty term", QString()},
+                          Case{"other case of a letter", "X"}}) {
+        SCOPED_TRACE(c.what);
+        search(u8("سفينة"));
+        ASSERT_EQ(searchf.ListBox1->count(), 3);
+        boxes.texts.clear();
+        search(c.term);
+        EXPECT_EQ(searchf.ListBox1->count(), 0);
+        EXPECT_EQ(boxes.texts, QStringList{kNoResults});
+    }
+}
+
+TEST_F(SearchWindow, ASecondSearchReplacesTheLinesAndOldHitsBeyondItAreUnreachable)
+{
+    search(u8("سفينة"));
+    search(u8("قارب"));
+    EXPECT_EQ(searchf.ListBox1->count(), 2);
+    EXPECT_EQ(searchf.hit(1).section, 3);
+    EXPECT_EQ(searchf.hit(2).section, 3);
+    EXPECT_EQ(searchf.hit(3).section, 4) << "the table is overwritten, never cleared";
+}
+
+TEST_F(SearchWindow, StopsAtTheThousandthHitSoEveryLineOpens)
+{
+    search(u8("ط"));
+    ASSERT_EQ(searchf.ListBox1->count(), Tsearchf::kHitTableSize);
+    EXPECT_EQ(searchf.hit(Tsearchf::kHitTableSize).start, 2 * 999);
+    openLine(Tsearchf::kHitTableSize - 1);
+    EXPECT_EQ(searchf.currentHit.hit_section, 5);
+    EXPECT_EQ(bookf.RichEdit1->selStart(), 2 * 999);
+    EXPECT_EQ(bookf.RichEdit1->selLength(), 1);
+}
+
+TEST_F(SearchWindow, EnterSearchesWhereverTheFocusIsAndTheSearchAreaDoesTheSame)
+{
+    searchf.Edit1->setText(u8("قارب"));
+    searchf.ListBox1->setFocus();
+    QTest::keyClick(searchf.windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(searchf.ListBox1->count(), 2);
+    searchf.Edit1->setText(u8("سفينة"));
+    searchf.Label4->click();
+    EXPECT_EQ(searchf.ListBox1->count(), 3);
+}
+
+TEST_F(SearchWindow, OpeningAHitShowsItsSectionSelectedAndHighlightedOverTheSearch)
+{
+    search(u8("قارب"));
+    openLine(0);
+    ASSERT_TRUE(bookf.isVisible());
+    EXPECT_FALSE(bookf.isShowingModal());
+    EXPECT_EQ(searchf.currentHit.hit_start, 10);
+    EXPECT_EQ(searchf.currentHit.hit_length, 4);
+    EXPECT_EQ(searchf.currentHit.hit_section, 3);
+    EXPECT_EQ(bookf.ListBox1->itemIndex(), 2);
+    EXPECT_EQ(bookf.RichEdit1->textCursor().selectedText(), u8("قارب"));
+    EXPECT_EQ(bookf.RichEdit1->selStart(), 10);
+    EXPECT_EQ(bookf.size(), QSize(800, 600));
+
+    // Closing both, then the contents entry: the same section highlighted, the hit's length selected.
+    bookf.Label1->click();
+    searchf.Label1->click();
+    bookf.show();
+    EXPECT_EQ(bookf.ListBox1->itemIndex(), 2);
+    EXPECT_EQ(bookf.RichEdit1->selStart(), 10);
+    EXPECT_EQ(bookf.RichEdit1->selLength(), 4);
+}
+
+TEST_F(SearchWindow, ADoubleClickOnAnEmptyListDoesNothing)
+{
+    QTest::mouseDClick(searchf.ListBox1->viewport(), Qt::LeftButton, {}, {50, 5});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(bookf.isVisible());
+    EXPECT_EQ(searchf.currentHit.hit_section, 0);
+    EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+}  // namespace

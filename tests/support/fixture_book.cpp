@@ -1,0 +1,57 @@
+#include "fixture_book.h"
+
+#include <cstring>
+
+#include <zlib.h>
+
+#include "content/resources.h"
+
+namespace {
+
+std::string deflate9(const std::string& text)
+{
+    uLongf size = compressBound(static_cast<uLong>(text.size()));
+    std::string out(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
+              static_cast<uLong>(text.size()), 9);
+    out.resize(size);
+    return out;
+}
+
+}  // namespace
+
+std::string FixtureBook::rtf(const QStringList& paragraphs)
+{
+    std::string out = "{\\rtf1\\ansi\\ansicpg1256\\deff0\\deflang1025{\\fonttbl{\\f0\\fnil\\fcharset178 Simplified Arabic;}}"
+                      "\\uc0\\pard\\rtlpar\\qj\\f0\\fs24 ";
+    for (const QString& paragraph : paragraphs) {
+        for (const QChar c : paragraph) {
+            const char16_t u = c.unicode();
+            if (u == '\\' || u == '{' || u == '}') {
+                out += '\\';
+                out += static_cast<char>(u);
+            } else if (u < 0x80) {
+                out += static_cast<char>(u);
+            } else {
+                out += "\\u" + std::to_string(static_cast<int16_t>(u)) + ' ';
+            }
+        }
+        out += "\\par\n";
+    }
+    out += "}";
+    return out;
+}
+
+FixtureBook::FixtureBook(const std::array<QStringList, 5>& sections)
+{
+    for (const content::Resource& r : content::embeddedResources()) {
+        if (std::strcmp(r.type, "RTF") != 0)
+            table_.push_back(r);
+    }
+    static const char* const names[] = {"TRIAL1", "TRIAL2", "TRIAL3", "TRIAL4", "TRIAL5"};
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const std::string& z = storage_.emplace_back(deflate9(rtf(sections[i])));
+        table_.push_back({"RTF", names[i], reinterpret_cast<const unsigned char*>(z.data()), z.size()});
+    }
+    catalogue_ = content::Catalogue(table_);
+}

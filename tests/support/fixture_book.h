@@ -1,0 +1,28 @@
+// A small book of the test's own, embedded like the real one: five sections given as paragraphs,
+// written as RTF and stored as zlib streams, beside the real pictures and pages.
+#pragma once
+
+#include <array>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include "content/catalogue.h"
+
+class FixtureBook {
+public:
+    explicit FixtureBook(const std::array<QStringList, 5>& sections);
+
+    const content::Catalogue& catalogue() const { return catalogue_; }
+
+    // The RTF a section is written as: one right-to-left paragraph per entry, characters as \u.
+    static std::string rtf(const QStringList& paragraphs);
+
+private:
+    std::deque<std::string> storage_;
+    std::vector<content::Resource> table_;
+    content::Catalogue catalogue_{{}};
+};
