@@ -173,7 +173,6 @@ private:
 
     // text
     void emit(char16_t c);
-    void emitText(std::u16string_view text);
     void emitBytes(std::string_view bytes, int codePage);
     void flushSurrogate();
     Run& runForText();
