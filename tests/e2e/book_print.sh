@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The real program under Xvfb prints a section through a real CUPS queue (cups-pdf as the
+# default printer): the PDF it makes holds the section's first words.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/cups.sh"
+kitab=$1 rtftext=$2 section=$3
+start_cups_pdf
+start_display
+marker=$(mktemp)
+start_program "$kitab"
+splash=$(wait_window 552x316 10) || fail "no splash"
+sleep 0.3
+click_in "$splash" 275 150
+menu=$(wait_window 640x480 3) || fail "no menu"
+sleep 0.3
+click_in "$menu" 560 80          # the contents entry
+book=$(wait_window 800x600 3) || fail "the contents entry did not open the book window"
+sleep 0.3
+click_in "$book" 400 63          # the first item of the section list: the introduction
+sleep 0.5
+click_in "$book" 72 569          # the print caption
+pdf=""
+for _ in $(seq 200); do
+    pdf=$(find "$PDF_DIR" -name '*.pdf' -newer "$marker" 2>/dev/null | head -n1)
+    [ -n "$pdf" ] && [ -s "$pdf" ] && break
+    sleep 0.1
+done
+[ -n "$pdf" ] || fail "no PDF came out of the queue"
+sleep 0.5
+# cups-pdf turns the job into PostScript and back through Ghostscript, which keeps the glyphs but
+# not the text behind the embedded Arabic faces; what is on paper is then read back with OCR.
+# Letters only: OCR reads vowel marks and punctuation least well.
+strip_marks() { perl -CSD -pe 's/[\x{064B}-\x{0652}]//g; s/[^\p{L}\s]/ /g'; }
+text=$(pdftotext "$pdf" - 2>/dev/null | tr -s ' \n' '  ')
+pdftoppm -r 300 -f 1 -l 1 -png "$pdf" "$marker.page" 2>/dev/null
+text="$text $(tesseract "$marker.page-1.png" - -l ara 2>/dev/null | tr -s ' \n' '  ')"
+text=$(strip_marks <<<"$text")
+found=0
+first=$("$rtftext" "$section" | head -n 3 | strip_marks | tr -s ' \n' '\n' | grep -v '^$' | head -n 10)
+for word in $first; do
+    grep -qF -- "$word" <<<"$text" && found=$((found + 1)) || echo "not read back: $word"
+done
+# OCR misreads a word here and there; seven of the first ten is the section on paper.
+[ "$found" -ge 7 ] || fail "the printed PDF holds only $found of the section's first ten words"
+echo "printed $(basename "$pdf"): $(pdfinfo "$pdf" | awk '/Pages/ {print $2}') pages, $found of the first ten words read back"
+rm -f "$marker" "$marker".page* "$pdf"
+click_in "$book" 742 579         # back
+sleep 0.3
+click_in "$menu" 620 17          # close: the farewell
+wait_exit 4 || fail "the program did not end"
+echo "1 passed, 0 failed"
