@@ -120,6 +120,37 @@ TEST_P(ExitArea, LeadsToTheFarewellWhichAClickCutsShort)
     EXPECT_LT(clock.elapsed(), 1200);
 }
 
+// Each entry shows its window modally over the menu; closing it, any number of times, leaves the
+// menu as it was.
+TEST_F(Sequence, TheContentsAndSearchEntriesShowTheirWindowsModallyAndGiveTheMenuBack)
+{
+    Tbookf& book = *program.forms().bookf;
+    Tsearchf& search = *program.forms().searchf;
+    int rounds = 0;
+    at(100, [&] { QTest::mouseClick(splash.Image1, Qt::LeftButton); });
+    std::function<void()> round = [&] {
+        ui::HotArea* entry = rounds % 2 == 0 ? menu.Label4 : menu.Label5;
+        ui::Form& window = rounds % 2 == 0 ? static_cast<ui::Form&>(book) : search;
+        QTimer::singleShot(50, [&] {
+            EXPECT_TRUE(window.isVisible());
+            EXPECT_TRUE(window.isShowingModal());
+            EXPECT_FALSE(menu.isEnabled());
+            window.closeForm();
+        });
+        entry->click();
+        EXPECT_TRUE(menu.isEnabled());
+        EXPECT_TRUE(menu.isVisible());
+        if (++rounds < 4)
+            QTimer::singleShot(0, round);
+        else
+            menu.Label9->click();
+    };
+    at(300, round);
+    at(1200, [&] { QTest::mouseClick(splash.Image1, Qt::LeftButton); });
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(rounds, 4);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothExits, ExitArea, testing::Values("Label9", "Label11"));
 
 TEST_F(Sequence, TheMinimiseAreaTakesEveryWindowAndRestoringBringsThemBack)
@@ -138,7 +169,7 @@ TEST_F(Sequence, TheMinimiseAreaTakesEveryWindowAndRestoringBringsThemBack)
     EXPECT_EQ(run(), 0);
 }
 
-TEST_F(Sequence, TheMenuEntriesShowTheHandAndOpenNothingYet)
+TEST_F(Sequence, TheMenuEntriesShowTheHandPointer)
 {
     at(100, [&] { QTest::mouseClick(splash.Image1, Qt::LeftButton); });
     at(300, [&] {
