@@ -8,11 +8,7 @@ start_cups_pdf
 start_display
 marker=$(mktemp)
 start_program "$kitab"
-splash=$(wait_window 552x316 10) || fail "no splash"
-sleep 0.3
-click_in "$splash" 275 150
-menu=$(wait_window 640x480 3) || fail "no menu"
-sleep 0.3
+open_menu_by_click
 click_in "$menu" 560 80          # the contents entry
 book=$(wait_window 800x600 3) || fail "the contents entry did not open the book window"
 sleep 0.3

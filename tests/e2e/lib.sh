@@ -41,6 +41,16 @@ wait_window() {
     return 1
 }
 
+# Clicks the splash as soon as it is up; the menu's window id goes to $menu.
+open_menu_by_click() {
+    local splash
+    splash=$(wait_window 552x316 10) || fail "no splash"
+    sleep 0.3
+    click_in "$splash" 275 150
+    menu=$(wait_window 640x480 3) || fail "the click on the splash did not open the menu"
+    sleep 0.3
+}
+
 # Clicks at (x, y) inside window $1.
 click_in() {
     local id=$1 x=$2 y=$3 position

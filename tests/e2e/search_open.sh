@@ -5,11 +5,7 @@ source "$(dirname "$0")/lib.sh"
 kitab=$1
 start_display
 start_program "$kitab"
-splash=$(wait_window 552x316 10) || fail "no splash"
-sleep 0.3
-click_in "$splash" 275 150
-menu=$(wait_window 640x480 3) || fail "no menu"
-sleep 0.3
+open_menu_by_click
 click_in "$menu" 560 160         # the search entry
 search=$(wait_window 640x250 3) || search=$(wait_window 640x251 1) || fail "no search window"
 sleep 0.3
