@@ -115,7 +115,7 @@ struct Flow {
     std::vector<Paragraph>& paragraphs;
     Mark pendingMark = Mark::None;
     int pendingTabs = 0;  // cells ended since the last text; tabs only between cells
-    bool rowOpen = false;
+    bool rowOpen = false;  // from \trowd or \intbl to \row: a \par here may close a cell
     bool runKeyValid = false;
     CharState runKey;  // the state the last run was made from
 };
