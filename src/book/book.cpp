@@ -90,7 +90,7 @@ void Tbookf::FormShow()
 {
     const CurrentHit none;
     const CurrentHit& hit = hit_ ? *hit_ : none;
-    resize(800, 600);
+    // The 800 x 600 size is the window's forced size, set by the layer on every showing.
     Edit1->clear();
     ListBox1->setItemIndex(hit.hit_section - 1);
     RichEdit1->focus();
