@@ -16,23 +16,27 @@ click_in "$book" 400 63          # the first item of the section list: the intro
 sleep 0.5
 click_in "$book" 72 569          # the print caption
 pdf=""
-for _ in $(seq 200); do
-    pdf=$(find "$PDF_DIR" -name '*.pdf' -newer "$marker" 2>/dev/null | head -n1)
-    [ -n "$pdf" ] && [ -s "$pdf" ] && break
+for _ in $(seq 300); do
+    pdf=$(find "$PDF_DIR" -name '*.pdf' -newer "$marker" -print -quit 2>/dev/null)
+    # Done when the queue is empty and the file has stopped growing.
+    if [ -n "$pdf" ] && [ -z "$(lpstat -o PDF 2>/dev/null)" ]; then
+        size=$(stat -c %s "$pdf"); sleep 0.3
+        [ "$size" -gt 0 ] && [ "$size" = "$(stat -c %s "$pdf")" ] && break
+    fi
     sleep 0.1
 done
 [ -n "$pdf" ] || fail "no PDF came out of the queue"
-sleep 0.5
 # cups-pdf turns the job into PostScript and back through Ghostscript, which keeps the glyphs but
 # not the text behind the embedded Arabic faces; what is on paper is then read back with OCR.
 # Letters only: OCR reads vowel marks and punctuation least well.
 strip_marks() { perl -CSD -pe 's/[\x{064B}-\x{0652}]//g; s/[^\p{L}\s]/ /g'; }
-text=$(pdftotext "$pdf" - 2>/dev/null | tr -s ' \n' '  ')
+text=$(pdftotext "$pdf" - 2>/dev/null | tr -s ' \n' '  ' || true)
 pdftoppm -r 300 -f 1 -l 1 -png "$pdf" "$marker.page" 2>/dev/null
 text="$text $(tesseract "$marker.page-1.png" - -l ara 2>/dev/null | tr -s ' \n' '  ')"
 text=$(strip_marks <<<"$text")
 found=0
-first=$("$rtftext" "$section" | head -n 3 | strip_marks | tr -s ' \n' '\n' | grep -v '^$' | head -n 10)
+section_text=$("$rtftext" "$section")
+first=$(strip_marks <<<"$section_text" | tr -s ' \n' '\n' | grep -v '^$' | head -n 10 || true)
 for word in $first; do
     grep -qF -- "$word" <<<"$text" && found=$((found + 1)) || echo "not read back: $word"
 done

@@ -10,8 +10,8 @@ start_cups_pdf() {
         for _ in $(seq 100); do lpstat -r 2>/dev/null | grep -q "is running" && break; sleep 0.1; done
     fi
     if ! lpstat -p PDF >/dev/null 2>&1; then
-        local ppd
-        ppd=$(ls /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd /usr/share/ppd/cups-pdf/*.ppd 2>/dev/null | head -n1)
+        local ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
+        [ -f "$ppd" ] || ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd
         lpadmin -p PDF -E -v cups-pdf:/ -P "$ppd" || fail "cannot add the cups-pdf printer"
     fi
     lpadmin -d PDF

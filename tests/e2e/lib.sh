@@ -1,6 +1,8 @@
 # Shared steps of the end-to-end tests: a private Xvfb display, finding the program's windows
 # by their size (they all share one title), clicking inside them, waiting for the process.
 set -euo pipefail
+# A step that fails says where, rather than ending the test without a word.
+trap 'echo "FAIL: ${BASH_SOURCE[0]##*/} line $LINENO: $BASH_COMMAND" >&2' ERR
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
