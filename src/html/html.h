@@ -5,18 +5,24 @@
 #include "content/workdir.h"
 #include "ui/form.h"
 #include "ui/hotarea.h"
+#include "ui/webview.h"
 
 class Thtmlf : public ui::Form {
     Q_OBJECT
 public:
     Thtmlf(ui::Application& app, const content::Catalogue& catalogue, const content::WorkingDir& workdir);
 
+    ui::WebView* WebBrowser1;
     ui::HotArea* Label1;  // close button
     ui::HotArea* Label2;  // minimise button
     ui::HotArea* Label3;  // back caption
 
     // A page entry of the main menu: unpacks page 1..3, shows it modally, deletes its file.
+    // A failure to unpack propagates before the window shows.
     void showPage(int page);
+
+protected:
+    void FormShow() override;
 
 private:
     void Label1Click();

@@ -1,0 +1,319 @@
+#include "ui/webview.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include "rtf/codepage.h"
+#include "ui/richview.h"
+
+namespace ui {
+
+namespace {
+
+// Browsers look for a <meta> charset in the first 1024 bytes; pages saved by editors sometimes
+// put a long comment or title first, so we look a little further.
+constexpr qsizetype kCharsetScanLength = 2048;
+constexpr int kArabicCodePage = 1256;
+
+// Stateless: a sequence cut short at the end of the file is an error too, not a wait for more.
+QString decodeWhole(QStringConverter::Encoding encoding, QByteArrayView bytes)
+{
+    return QStringDecoder(encoding, QStringConverter::Flag::Stateless)(bytes);
+}
+
+QString fromSingleByte(int codePage, QByteArrayView bytes)
+{
+    return QString::fromStdU16String(rtf::decode(codePage, {bytes.data(), static_cast<std::size_t>(bytes.size())}));
+}
+
+// The charset named by the first <meta charset> or <meta http-equiv="Content-Type"> near the top.
+QString declaredCharset(QByteArrayView bytes)
+{
+    // Latin-1 keeps one character per byte whatever the page's real charset is.
+    QString head = QString::fromLatin1(bytes.first(std::min(bytes.size(), kCharsetScanLength)));
+    static const QRegularExpression comment(QStringLiteral("<!--.*?(-->|$)"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    head.remove(comment);
+    static const QRegularExpression meta(QStringLiteral("<meta\\s([^>]*)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression attribute(
+        QStringLiteral(R"re(([^\s=/>]+)\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>]+)))re"));
+    static const QRegularExpression charsetInContent(QStringLiteral(R"re(charset\s*=\s*["']?([^"';\s]+))re"),
+                                                     QRegularExpression::CaseInsensitiveOption);
+    for (auto tags = meta.globalMatch(head); tags.hasNext();) {
+        const QString attributes = tags.next().captured(1);
+        QString charset;
+        QString httpEquiv;
+        QString content;
+        for (auto pairs = attribute.globalMatch(attributes); pairs.hasNext();) {
+            const QRegularExpressionMatch pair = pairs.next();
+            const QString name = pair.captured(1).toLower();
+            const QString value = pair.captured(2) + pair.captured(3) + pair.captured(4);  // one of them
+            if (name == u"charset")
+                charset = value.trimmed();
+            else if (name == u"http-equiv")
+                httpEquiv = value.trimmed();
+            else if (name == u"content")
+                content = value;
+        }
+        if (!charset.isEmpty())
+            return charset;
+        if (httpEquiv.compare(u"content-type", Qt::CaseInsensitive) == 0) {
+            const QRegularExpressionMatch found = charsetInContent.match(content);
+            if (found.hasMatch())
+                return found.captured(1);
+        }
+    }
+    return {};
+}
+
+// The direction the <html> or <body> tag asks for; body has the last word.
+std::optional<Qt::LayoutDirection> declaredDirection(const QString& html)
+{
+    static const QRegularExpression tag(QStringLiteral("<(html|body)(\\s[^>]*)?>"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression dir(QStringLiteral(R"re(\bdir\s*=\s*["']?\s*(rtl|ltr)\b)re"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    std::optional<Qt::LayoutDirection> direction;
+    for (auto tags = tag.globalMatch(html); tags.hasNext();) {
+        const QRegularExpressionMatch found = tags.next();
+        const QRegularExpressionMatch value = dir.match(found.captured(2));
+        if (value.hasMatch())
+            direction = value.captured(1).compare(u"rtl", Qt::CaseInsensitive) == 0 ? Qt::RightToLeft
+                                                                                    : Qt::LeftToRight;
+        if (found.captured(1).compare(u"body", Qt::CaseInsensitive) == 0)
+            break;
+    }
+    return direction;
+}
+
+// What a picture that is not read shows: nothing, and no room taken.
+const QImage& blankImage()
+{
+    static const QImage blank = [] {
+        QImage image(1, 1, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        return image;
+    }();
+    return blank;
+}
+
+// Every table of the document, inner tables before the tables that hold them.
+void collectTables(QTextFrame* frame, std::vector<QTextTable*>& tables)
+{
+    for (QTextFrame* child : frame->childFrames()) {
+        collectTables(child, tables);
+        if (auto* table = qobject_cast<QTextTable*>(child))
+            tables.push_back(table);
+    }
+}
+
+// Qt lays a table's columns out from the left whatever its direction; in a right-to-left table
+// the first column belongs at the right. Each cell, spans included, moves to its mirror place.
+void mirrorColumns(QTextTable& table)
+{
+    struct Cell {
+        int row, column, rows, columns;
+        QTextCharFormat format;
+        QTextBlockFormat firstBlock;
+        QTextDocumentFragment content;
+    };
+    const int columns = table.columns();
+    std::vector<Cell> cells;
+    for (int row = 0; row < table.rows(); ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const QTextTableCell cell = table.cellAt(row, column);
+            if (cell.row() != row || cell.column() != column)
+                continue;  // covered by a spanning cell
+            QTextCursor content = cell.firstCursorPosition();
+            content.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            cells.push_back({row, column, cell.rowSpan(), cell.columnSpan(), cell.format(),
+                             cell.firstCursorPosition().blockFormat(), content.selection()});
+        }
+    }
+    for (const Cell& cell : cells) {
+        if (cell.rows > 1 || cell.columns > 1)
+            table.splitCell(cell.row, cell.column, 1, 1);
+    }
+    for (int row = 0; row < table.rows(); ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const QTextTableCell cell = table.cellAt(row, column);
+            QTextCursor content = cell.firstCursorPosition();
+            content.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            content.removeSelectedText();
+        }
+    }
+    for (const Cell& cell : cells) {
+        const int mirrored = columns - cell.column - cell.columns;
+        QTextTableCell target = table.cellAt(cell.row, mirrored);
+        target.setFormat(cell.format);
+        QTextCursor at = target.firstCursorPosition();
+        at.setBlockFormat(cell.firstBlock);
+        at.insertFragment(cell.content);
+        if (cell.rows > 1 || cell.columns > 1)
+            table.mergeCells(cell.row, mirrored, cell.rows, cell.columns);
+    }
+    QTextTableFormat format = table.format();
+    QList<QTextLength> widths = format.columnWidthConstraints();
+    std::reverse(widths.begin(), widths.end());
+    format.setColumnWidthConstraints(widths);
+    table.setFormat(format);
+}
+
+QFont pageFont()
+{
+    // What a browser shows a page that names no font: its medium size, in a Naskh face.
+    QFont font;
+    font.setFamilies({QStringLiteral("Amiri"), QStringLiteral("Scheherazade"), QStringLiteral("KacstBook"),
+                      QStringLiteral("serif")});
+    font.setPointSize(12);
+    return font;
+}
+
+}  // namespace
+
+QString decodeHtml(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return decodeWhole(QStringConverter::Utf8, bytes.sliced(3));
+    if (bytes.startsWith("\xFF\xFE"))
+        return decodeWhole(QStringConverter::Utf16LE, bytes.sliced(2));
+    if (bytes.startsWith("\xFE\xFF"))
+        return decodeWhole(QStringConverter::Utf16BE, bytes.sliced(2));
+
+    const QString charset = declaredCharset(bytes).toLower();
+    if (charset.startsWith(u"utf-16"))
+        return decodeWhole(QStringConverter::Utf8, bytes);  // a meta we could read in ASCII was not written in UTF-16
+    if (!charset.isEmpty()) {
+        const int codePage = rtf::codePageByName(charset.toStdString());
+        if (codePage == rtf::kUtf8CodePage)
+            return decodeWhole(QStringConverter::Utf8, bytes);
+        if (codePage != 0)
+            return fromSingleByte(codePage, bytes);
+    }
+
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8(bytes);
+    return utf8.hasError() ? fromSingleByte(kArabicCodePage, bytes) : text;
+}
+
+WebView::WebView(QWidget* parent) : QTextBrowser(parent)
+{
+    installArabicFontSubstitutes();
+    setFont(pageFont());
+    setUndoRedoEnabled(false);
+    // As the classic browser control does: the text width then stays the same while a long
+    // page is still being laid out, so no passing horizontal bar appears.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    connect(this, &QTextBrowser::anchorClicked, this, &WebView::followLink);
+}
+
+void WebView::navigate(const QString& path)
+{
+    const QFileInfo info(path);
+    page_ = QUrl::fromLocalFile(info.absoluteFilePath());
+    folder_ = info.canonicalPath();
+    if (!folder_.isEmpty())
+        folder_ += u'/';
+    QFile file(path);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const QString html = decodeHtml(bytes);
+
+    document()->setBaseUrl(page_);
+    setHtml(html);
+    applyDirection(html);
+    moveCursor(QTextCursor::Start);
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+}
+
+void WebView::applyDirection(const QString& html)
+{
+    const std::optional<Qt::LayoutDirection> direction = declaredDirection(html);
+    QTextOption option = document()->defaultTextOption();
+    option.setTextDirection(direction.value_or(Qt::LayoutDirectionAuto));
+    document()->setDefaultTextOption(option);
+    if (direction)
+        setLayoutDirection(*direction);  // the scroll bar moves to the page's leading side too
+    else
+        unsetLayoutDirection();
+
+    // Qt aligns a block with no alignment to its leading edge only when asked to lay it out,
+    // and reads CSS "text-align: right" as the trailing edge, which is the left in a
+    // right-to-left block. HTML means the physical side: say so.
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    std::vector<QTextTable*> tables;
+    collectTables(document()->rootFrame(), tables);
+    for (QTextTable* table : tables) {
+        const Qt::LayoutDirection own = table->format().layoutDirection();
+        if (own == Qt::RightToLeft || (own == Qt::LayoutDirectionAuto && direction == Qt::RightToLeft))
+            mirrorColumns(*table);
+    }
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        const Qt::Alignment alignment = format.alignment() & Qt::AlignHorizontal_Mask;
+        const bool rightToLeft = block.textDirection() == Qt::RightToLeft;
+        if (!format.hasProperty(QTextFormat::BlockAlignment))
+            format.setAlignment((rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
+        else if (alignment == Qt::AlignRight)
+            format.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+        else
+            continue;
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(format);
+    }
+    cursor.endEditBlock();
+}
+
+QVariant WebView::loadResource(int type, const QUrl& name)
+{
+    QByteArray bytes;
+    const QUrl url = page_.resolved(name);
+    if (!folder_.isEmpty() && url.isLocalFile()) {
+        const QFileInfo target(url.toLocalFile());
+        const QString canonical = target.canonicalFilePath();  // links resolved: no way out
+        QFile file(canonical);
+        if (target.isFile() && canonical.startsWith(folder_) && file.open(QIODevice::ReadOnly))
+            bytes = file.readAll();
+    }
+    // Given nothing, the document and Qt's image handler read the file themselves, wherever it
+    // is (a picture even relative to the process's current folder): refused means empty, not none.
+    if (type == QTextDocument::ImageResource) {
+        const QImage image = QImage::fromData(bytes);
+        return image.isNull() ? blankImage() : image;
+    }
+    return bytes.isNull() ? QByteArray("") : bytes;
+}
+
+void WebView::followLink(const QUrl& link)
+{
+    const QUrl target = page_.resolved(link);
+    if (target.adjusted(QUrl::RemoveFragment) == page_) {
+        if (target.hasFragment())
+            scrollToAnchor(target.fragment());
+        return;
+    }
+    // The reader's own browser opens what lies outside the page; other schemes go nowhere.
+    static const QStringList outside = {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto")};
+    if (outside.contains(target.scheme(), Qt::CaseInsensitive))
+        QDesktopServices::openUrl(target);
+}
+
+}  // namespace ui

@@ -1,0 +1,40 @@
+// The page window's HTML view: shows a local page in the charset it declares, right to left when
+// its markup asks, and reads nothing but the files in the page's own folder.
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QTextBrowser>
+#include <QUrl>
+
+namespace ui {
+
+class WebView : public QTextBrowser {
+    Q_OBJECT
+public:
+    explicit WebView(QWidget* parent);
+
+    // Replaces the page with the file at path, scrolled to its top. A file that cannot be read
+    // shows as an empty page: like a browser control, the view reports nothing.
+    void navigate(const QString& path);
+
+    QString text() const { return toPlainText(); }
+
+protected:
+    // Pictures and style sheets come only from the page's folder; nothing else is fetched.
+    QVariant loadResource(int type, const QUrl& name) override;
+
+private:
+    void followLink(const QUrl& link);
+    void applyDirection(const QString& html);
+
+    QUrl page_;
+    QString folder_;  // canonical, with a trailing separator
+};
+
+// The text of an HTML file: a byte order mark decides first, then the charset a <meta> declares
+// near the top; a page that declares none is UTF-8 if it decodes as such, else windows-1256.
+// Bytes the charset does not define become U+FFFD.
+QString decodeHtml(QByteArrayView bytes);
+
+}  // namespace ui

@@ -1,0 +1,212 @@
+// The page window with the program's own three pages: unpacking, showing, deleting, and the look.
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "content/error.h"
+#include "content/resources.h"
+#include "html/html.h"
+#include "message_boxes.h"
+#include "rtf/codepage.h"
+#include "ui/application.h"
+
+namespace {
+
+// The page's main heading, read from the embedded bytes with the code page table alone.
+QString heading(const content::Resource& page)
+{
+    const std::u16string text = rtf::decode(1256, {reinterpret_cast<const char*>(page.data), page.size});
+    static const QRegularExpression h1(QStringLiteral("<h1[^>]*>([^<]*)</h1>"));
+    return h1.match(QString::fromStdU16String(text)).captured(1).trimmed();
+}
+
+// A working folder of the running test's own: ctest runs the tests side by side.
+std::string workingFolder()
+{
+    const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string("kitab-") + test.test_suite_name() + "." + test.name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    return testing::TempDir() + name;
+}
+
+struct PageWindow : testing::Test {
+    ui::Application app;
+    content::Catalogue catalogue{content::embeddedResources()};
+    content::WorkingDir workdir{workingFolder()};
+    Thtmlf htmlf{app, catalogue, workdir};
+
+    // Shows page k; `whileShown` runs inside the modal call, then the window is closed as the
+    // back area would. A window that never shows fails the test instead of hanging it.
+    void show(int page, const std::function<void()>& whileShown)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            ran = true;
+            whileShown();
+            htmlf.Label3->click();
+        });
+        QTimer::singleShot(10000, [&] { htmlf.closeForm(); });
+        htmlf.showPage(page);
+        EXPECT_TRUE(ran);
+    }
+};
+
+class EachPage : public PageWindow, public testing::WithParamInterface<int> {};
+
+TEST_P(EachPage, IsWrittenWhileShownInTheViewAndDeletedOnClose)
+{
+    const int page = GetParam();
+    const auto file = workdir.pageFile(page);
+    const QString title = heading(catalogue.find("htm", "first" + std::to_string(page)));
+    ASSERT_FALSE(title.isEmpty());
+    show(page, [&] {
+        EXPECT_TRUE(htmlf.isVisible());
+        EXPECT_TRUE(htmlf.isShowingModal());
+        EXPECT_EQ(htmlf.size(), QSize(800, 600));
+        EXPECT_TRUE(std::filesystem::is_regular_file(file));
+        EXPECT_EQ(htmlf.WebBrowser1->geometry(), QRect(47, 66, 706, 481));
+        EXPECT_TRUE(htmlf.WebBrowser1->isVisible());
+        const QString text = htmlf.WebBrowser1->text();
+        EXPECT_TRUE(text.contains(title)) << title.toStdString();
+        EXPECT_FALSE(text.contains(u'<')) << "markup is read, not shown";
+        EXPECT_FALSE(text.contains(QStringLiteral("font-family"))) << "the style sheet is applied, not shown";
+        EXPECT_FALSE(text.contains(QChar(0xFFFD))) << "every byte decodes";
+        EXPECT_EQ(htmlf.WebBrowser1->document()->defaultTextOption().textDirection(), Qt::RightToLeft);
+    });
+    EXPECT_FALSE(htmlf.isVisible());
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, EachPage, testing::Values(1, 2, 3));
+
+TEST_F(PageWindow, TheSameEntryTwiceShowsTheSamePageAndAnotherEntryInBetweenReplacesIt)
+{
+    QStringList texts;
+    for (const int page : {2, 1, 2})
+        show(page, [&] { texts.append(htmlf.WebBrowser1->text()); });
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_FALSE(texts[0].isEmpty());
+    EXPECT_EQ(texts[0], texts[2]);
+    EXPECT_NE(texts[0], texts[1]);
+}
+
+TEST_F(PageWindow, TheViewIsFirstInTheTabOrder)
+{
+    QWidget* first = htmlf.nextInFocusChain();
+    while (first != &htmlf && !(first->focusPolicy() & Qt::TabFocus))
+        first = first->nextInFocusChain();
+    EXPECT_EQ(first, htmlf.WebBrowser1);
+}
+
+TEST_F(PageWindow, AMissingPageAbandonsTheEntryBeforeTheWindowShows)
+{
+    std::vector<content::Resource> table;
+    for (const content::Resource& r : content::embeddedResources()) {
+        if (std::strcmp(r.name, "FIRST2") != 0)
+            table.push_back(r);
+    }
+    const content::Catalogue withoutPage2(table);
+    Thtmlf window(app, withoutPage2, workdir);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        shown = window.isVisible();
+        window.closeForm();
+    });
+    try {
+        window.showPage(2);
+        ADD_FAILURE() << "no error";
+    } catch (const kitab::Error& error) {
+        EXPECT_STREQ(error.what(), "Resource first2 not found");
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shown);
+    EXPECT_FALSE(std::filesystem::exists(workdir.pageFile(2)));
+
+    // Through the program's guard, the reader sees the error box and the program goes on.
+    MessageBoxes boxes;
+    ui::guard([&] { window.showPage(2); });
+    EXPECT_EQ(boxes.texts, QStringList{"Resource first2 not found"});
+}
+
+// The text lines of a picture of the view (runs of rows with ink) and how far each stays from
+// the left and the right edges.
+struct LineGaps {
+    std::vector<int> left, right;
+};
+
+LineGaps lineGaps(const QImage& view, QRgb background)
+{
+    LineGaps gaps;
+    int top = 0;
+    int left = view.width();
+    int right = view.width();
+    const auto endLine = [&](int y) {
+        // Dots and marks above or below a line can stand apart from it: too short to be a line.
+        if (left < view.width() && y - top >= 6) {
+            gaps.left.push_back(left);
+            gaps.right.push_back(right);
+        }
+        left = right = view.width();
+        top = y + 1;
+    };
+    for (int y = 0; y < view.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(view.constScanLine(y));
+        const auto ink = [&](QRgb pixel) { return qGray(pixel) < qGray(background) - 60; };
+        const auto first = std::find_if(row, row + view.width(), ink);
+        if (first == row + view.width()) {
+            endLine(y);
+            continue;
+        }
+        const auto last = std::find_if(std::reverse_iterator(row + view.width()), std::reverse_iterator(row), ink);
+        left = std::min(left, int(first - row));
+        right = std::min(right, int(last - std::reverse_iterator(row + view.width())));
+    }
+    endLine(view.height());
+    return gaps;
+}
+
+TEST_P(EachPage, LooksRightAlignedInTheWindow)
+{
+    QImage shot;
+    QRect viewport;
+    show(GetParam(), [&] {
+        shot = htmlf.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QWidget* port = htmlf.WebBrowser1->viewport();
+        viewport = QRect(port->mapTo(&htmlf, QPoint(0, 0)), port->size());
+    });
+    ASSERT_EQ(shot.size(), QSize(800, 600));
+    ASSERT_TRUE(QRect(47, 66, 706, 481).contains(viewport));
+    const QImage view = shot.copy(viewport);
+    const QRgb background = view.pixel(1, 1);  // inside the document's margin
+    EXPECT_GT(qGray(background), 200) << "the page's light paper colour";
+
+    const LineGaps gaps = lineGaps(view, background);
+    const std::size_t lines = gaps.left.size();
+    ASSERT_GE(lines, 5u) << "text fills the view";
+    std::size_t nearRight = 0;
+    std::size_t hangFromRight = 0;
+    std::size_t hangFromLeft = 0;
+    double left = 0;
+    double right = 0;
+    for (std::size_t i = 0; i < lines; ++i) {
+        nearRight += gaps.right[i] < 40;
+        hangFromRight += gaps.left[i] > gaps.right[i] + 20;
+        hangFromLeft += gaps.right[i] > gaps.left[i] + 20;
+        left += gaps.left[i];
+        right += gaps.right[i];
+    }
+    EXPECT_GT(nearRight * 2, lines) << "most lines end at the right edge";
+    EXPECT_GE(hangFromRight, 2u) << "short lines hang from the right";
+    EXPECT_GT(hangFromRight, 3 * hangFromLeft);
+    EXPECT_GT(left, 2 * right) << "the left margin is the wider";
+}
+
+}  // namespace

@@ -1,0 +1,351 @@
+// The web view: charsets, direction, what it reads from disk, and where its links lead.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QImage>
+#include <QScrollBar>
+#include <QTest>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <gtest/gtest.h>
+
+#include "ui/webview.h"
+
+using namespace std::string_literals;
+
+// Failure messages show the text, not its UTF-16 units.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+const QString kTitle = QString::fromUtf8("الكتاب المضيء");
+const QString kSaying = QString::fromUtf8("قال الشيخ: القراءة صحبة، والكتاب خير جليس (1444 هـ).");
+
+QString fixture(const char* name)
+{
+    return QStringLiteral(KITAB_SOURCE_DIR "/tests/html/fixtures/") + QString::fromLatin1(name);
+}
+
+// A fresh folder of the running test's own: ctest runs the tests side by side.
+std::filesystem::path freshFolder(const std::string& name)
+{
+    const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
+    std::string owner = std::string(test.test_suite_name()) + "." + test.name();
+    std::replace(owner.begin(), owner.end(), '/', '_');
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / ("kitab-" + owner) / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+QString qpath(const std::filesystem::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+TEST(DecodeHtml, FollowsTheByteOrderMarkThenTheDeclaredCharsetThenUtf8ThenWindows1256)
+{
+    // 0xE3 is meem in windows-1256 and kaf in ISO-8859-6: it tells which table was used.
+    const QString meem = QString::fromUtf8("م");
+    const QString kaf = QString::fromUtf8("ك");
+    struct Case {
+        const char* what;
+        std::string bytes;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"UTF-8 mark, over a meta naming another charset", "\xEF\xBB\xBF<meta charset=iso-8859-6>\xD9\x83",
+         "<meta charset=iso-8859-6>" + kaf},
+        {"UTF-16LE mark", "\xFF\xFE\x43\x06"s, kaf},
+        {"UTF-16BE mark", "\xFE\xFF\x06\x43"s, kaf},
+        {"meta charset, double quotes", "<meta charset=\"iso-8859-6\">\xE3", "<meta charset=\"iso-8859-6\">" + kaf},
+        {"meta charset, single quotes, upper case and spaces", "<META CHARSET = 'ISO-8859-6' >\xE3",
+         "<META CHARSET = 'ISO-8859-6' >" + kaf},
+        {"meta charset unquoted, self-closed", "<meta charset=iso-8859-6 />\xE3", "<meta charset=iso-8859-6 />" + kaf},
+        {"http-equiv Content-Type", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-6\">\xE3",
+         "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-6\">" + kaf},
+        {"content before http-equiv", "<meta content='text/html;charset=iso-8859-6' http-equiv='content-type'>\xE3",
+         "<meta content='text/html;charset=iso-8859-6' http-equiv='content-type'>" + kaf},
+        {"content without http-equiv declares nothing", "<meta content=\"text/html; charset=iso-8859-6\">\xE3",
+         "<meta content=\"text/html; charset=iso-8859-6\">" + meem},
+        {"a meta inside a comment declares nothing", "<!-- <meta charset=iso-8859-6> -->\xE3",
+         "<!-- <meta charset=iso-8859-6> -->" + meem},
+        {"a meta past the first 2 KB declares nothing", std::string(2100, ' ') + "<meta charset=iso-8859-6>\xE3",
+         QString(2100, u' ') + "<meta charset=iso-8859-6>" + meem},
+        {"declared UTF-8: a bad byte becomes U+FFFD", "<meta charset=utf-8>\xD9\x83\xFF",
+         "<meta charset=utf-8>" + kaf + QChar(0xFFFD)},
+        {"declared UTF-16 in readable ASCII is UTF-8", "<meta charset=utf-16>\xD9\x83", "<meta charset=utf-16>" + kaf},
+        {"unknown charset: valid UTF-8 stays UTF-8", "<meta charset=x-none>\xD9\x83", "<meta charset=x-none>" + kaf},
+        {"unknown charset: other bytes are windows-1256", "<meta charset=x-none>\xE3", "<meta charset=x-none>" + meem},
+        {"undeclared valid UTF-8", "\xD9\x83\xD8\xAA\xD8\xA7\xD8\xA8", QString::fromUtf8("كتاب")},
+        {"undeclared, not UTF-8: windows-1256", "\xDF\xCA\xC7\xC8", QString::fromUtf8("كتاب")},
+        {"nothing at all", "", QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ui::decodeHtml(QByteArrayView(c.bytes.data(), qsizetype(c.bytes.size()))), c.expected) << c.what;
+}
+
+struct View : testing::Test {
+    QWidget window;
+    ui::WebView view{&window};
+    View()
+    {
+        window.resize(600, 400);
+        view.setGeometry(0, 0, 600, 400);
+    }
+};
+
+TEST_F(View, ShowsEachFixturePageInItsCharsetAndWhateverItsMarkupAllows)
+{
+    const QString replacement(QChar(0xFFFD));
+    struct Case {
+        const char* file;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"windows1256_http_equiv.htm", kTitle + "\n" + kSaying},
+        {"utf8_meta_charset.htm", kTitle + "\n" + kSaying},
+        {"undeclared_utf8.htm", kTitle + "\n" + kSaying},
+        {"undeclared_windows1256.htm", kTitle + "\n" + kSaying},
+        {"invalid_utf8_bytes.htm",
+         kTitle + "\n" + QString::fromUtf8("قال") + replacement + QString::fromUtf8("الشيخ ") + replacement},
+        // The line breaks inside the unclosed heading and paragraph are spaces, as in a browser.
+        {"broken_markup.htm", kTitle + " \n" + QString::fromUtf8("قال الشيخ: القراءة صحبة \nوالكتاب خير جليس")},
+    };
+    for (const Case& c : cases) {
+        view.navigate(fixture(c.file));
+        EXPECT_EQ(view.text().trimmed(), c.expected) << c.file;
+        EXPECT_EQ(view.document()->toPlainText(), view.text()) << c.file;
+    }
+}
+
+TEST_F(View, AFileThatCannotBeReadShowsAnEmptyPageInPlaceOfTheLastOne)
+{
+    view.navigate(fixture("utf8_meta_charset.htm"));
+    ASSERT_FALSE(view.text().isEmpty());
+    view.navigate(fixture("no_such_page.htm"));
+    EXPECT_TRUE(view.text().isEmpty());
+}
+
+TEST_F(View, ARightToLeftPageLaysOutEveryBlockFromTheRightUnlessItSaysOtherwise)
+{
+    view.navigate(fixture("directions.htm"));
+    window.show();
+    EXPECT_EQ(view.layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(view.document()->defaultTextOption().textDirection(), Qt::RightToLeft);
+
+    const QTextDocument& document = *view.document();
+    const qreal width = document.textWidth();
+    const qreal margin = document.documentMargin();
+    struct Case {
+        const char* what;
+        Qt::LayoutDirection direction;
+        Qt::Alignment alignment;
+        bool touchesRight, touchesLeft;
+    };
+    const Case cases[] = {
+        {"no alignment", Qt::RightToLeft, Qt::AlignRight | Qt::AlignAbsolute, true, false},
+        {"CSS text-align: right is the right side", Qt::RightToLeft, Qt::AlignRight | Qt::AlignAbsolute, true, false},
+        {"align=left is the left side", Qt::RightToLeft, Qt::AlignLeft | Qt::AlignAbsolute, false, true},
+        {"centred", Qt::RightToLeft, Qt::AlignHCenter, false, false},
+        {"dir=ltr paragraph starts at the left", Qt::LeftToRight, Qt::AlignLeft | Qt::AlignAbsolute, false, true},
+    };
+    QTextBlock block = document.begin();
+    for (const Case& c : cases) {
+        ASSERT_TRUE(block.isValid()) << c.what;
+        EXPECT_EQ(block.textDirection(), c.direction) << c.what;
+        EXPECT_EQ(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask, c.alignment) << c.what;
+        const QRectF line = block.layout()->lineAt(0).naturalTextRect();
+        EXPECT_EQ(width - margin - line.right() < 5, c.touchesRight) << c.what << " right edge " << line.right();
+        EXPECT_EQ(line.left() - margin < 5, c.touchesLeft) << c.what << " left edge " << line.left();
+        block = block.next();
+    }
+}
+
+TEST_F(View, ARightToLeftTableStartsItsRowsAtTheRightSpansIncluded)
+{
+    view.navigate(fixture("tables.htm"));
+    window.show();
+    QTextDocument& document = *view.document();
+    const auto cellText = [&](const char* text) {
+        const QTextCursor found = document.find(QString::fromUtf8(text));
+        EXPECT_FALSE(found.isNull()) << text;
+        return document.documentLayout()->blockBoundingRect(found.block());
+    };
+    const QRectF first = cellText("أول"), second = cellText("ثان"), third = cellText("ثالث");
+    const QRectF fourth = cellText("رابع"), fifth = cellText("خامس");
+    const QRectF sixth = cellText("سادس"), seventh = cellText("سابع");
+    EXPECT_GT(first.left(), second.right());
+    EXPECT_GT(second.left(), third.right());
+    EXPECT_GT(first.width(), 1.5 * second.width()) << "the half-width column went with its cell";
+    EXPECT_GT(fourth.width(), first.width()) << "the two-column cell covers the first two";
+    EXPECT_GT(fourth.left(), third.right());
+    EXPECT_LT(fifth.right(), fourth.left());
+    EXPECT_NEAR(sixth.right(), first.right(), 2) << "under the row-spanning cell's column the row goes on";
+    EXPECT_NEAR(seventh.right(), second.right(), 2);
+    EXPECT_EQ(document.find(QString::fromUtf8("سابع")).charFormat().fontWeight(), QFont::Bold);
+    EXPECT_LT(cellText("one").right(), cellText("two").left()) << "a left-to-right table stays as it is";
+    for (const char* cell : {"أول", "ثان", "ثالث", "رابع", "خامس", "سادس", "سابع"})
+        EXPECT_EQ(view.text().count(QString::fromUtf8(cell)), 1) << cell << ": each cell's text once";
+}
+
+TEST_F(View, TheDirectionComesFromHtmlOrBodyAndAPageThatNamesNoneLeavesItToTheParagraphs)
+{
+    const std::filesystem::path folder = freshFolder("direction");
+    struct Case {
+        const char* what;
+        std::string html;
+        Qt::LayoutDirection view, text;
+    };
+    const Case cases[] = {
+        {"body", "<html><body dir=rtl><p>x</p></body></html>", Qt::RightToLeft, Qt::RightToLeft},
+        {"html, quoted in capitals", "<HTML DIR='RTL'><body><p>x</p></body></html>", Qt::RightToLeft,
+         Qt::RightToLeft},
+        {"body overrides html", "<html dir=\"rtl\"><body dir=\"ltr\"><p>x</p></body></html>", Qt::LeftToRight,
+         Qt::LeftToRight},
+        {"none: the window's direction and per-paragraph text", "<html><body><p>x</p></body></html>",
+         Qt::LeftToRight, Qt::LayoutDirectionAuto},
+        {"a dir on a later tag is the paragraph's own", "<html><body><p dir=rtl>x</p></body></html>",
+         Qt::LeftToRight, Qt::LayoutDirectionAuto},
+    };
+    for (const Case& c : cases) {
+        writeFile(folder / "page.htm", c.html);
+        view.navigate(qpath(folder / "page.htm"));
+        EXPECT_EQ(view.layoutDirection(), c.view) << c.what;
+        EXPECT_EQ(view.document()->defaultTextOption().textDirection(), c.text) << c.what;
+    }
+}
+
+int countPixels(const QImage& image, QColor colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == colour;
+    return count;
+}
+
+TEST_F(View, ReadsPicturesFromThePagesFolderAndNothingElse)
+{
+    const std::filesystem::path root = freshFolder("resources");
+    const std::filesystem::path folder = root / "page";
+    std::filesystem::create_directories(folder / "page_files");
+    const auto picture = [](QColor colour, const std::filesystem::path& path) {
+        QImage image(30, 30, QImage::Format_RGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(qpath(path), "PNG"));
+    };
+    picture(Qt::red, folder / "page_files" / "beside.png");
+    picture(Qt::blue, root / "outside.png");
+    writeFile(root / "outside.css", "p { color: blue; }");
+    std::filesystem::create_symlink(root / "outside.png", folder / "page_files" / "link.png");
+    // A picture only the process's current folder holds: Qt would read it if the view let it.
+    std::filesystem::create_directories(root / "cwd" / "page_files");
+    picture(Qt::green, root / "cwd" / "page_files" / "cwd.png");
+    writeFile(folder / "not_a_picture.png", "<html>");
+    writeFile(folder / "page.htm",
+              "<html><body><p>"
+              "<img src=\"page_files/beside.png\"><img src=\"../outside.png\"><img src=\"page_files/link.png\">"
+              "<img src=\"page_files/cwd.png\"><img src=\"file://" + (root / "outside.png").string() + "\">"
+              "<img src=\"not_a_picture.png\"><img src=\"http://127.0.0.1:9/remote.png\">"
+              "</p></body></html>");
+
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(qpath(root / "cwd")));
+    view.navigate(qpath(folder / "page.htm"));
+    window.show();
+    const QImage shown = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QDir::setCurrent(previous);
+
+    EXPECT_EQ(countPixels(shown, Qt::red), 30 * 30) << "the picture beside the page is shown";
+    EXPECT_EQ(countPixels(shown, Qt::blue), 0) << "nothing outside the page's folder, by path or by link";
+    EXPECT_EQ(countPixels(shown, Qt::green), 0) << "nothing from the current folder";
+    const QVariant remote = view.document()->resource(QTextDocument::ImageResource, QUrl("http://127.0.0.1:9/x.png"));
+    EXPECT_EQ(remote.value<QImage>().size(), QSize(1, 1)) << "a blank stands in for what is not fetched";
+    const QVariant css = view.document()->resource(QTextDocument::StyleSheetResource, QUrl("../outside.css"));
+    EXPECT_TRUE(css.toByteArray().isEmpty()) << "nor a style sheet from outside";
+}
+
+// Stands in for the desktop's browser.
+class Browser : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
+struct Links : View {
+    Browser browser;
+    const std::filesystem::path folder = freshFolder("links");
+    Links()
+    {
+        QDesktopServices::setUrlHandler("https", &browser, "open");
+        QDesktopServices::setUrlHandler("mailto", &browser, "open");
+        std::string html = "<html dir=\"rtl\"><head><meta charset=\"utf-8\"></head><body>"
+                           "<p><a href=\"#end\">إلى الآخر</a></p>"
+                           "<p><a href=\"https://example.org/\">موقع المؤسسة</a></p>"
+                           "<p><a href=\"mailto:info@example.org\">البريد</a></p>"
+                           "<p><a href=\"other.htm\">صفحة أخرى</a></p>";
+        for (int i = 0; i < 80; ++i)
+            html += "<p>فقرة " + std::to_string(i) + "</p>";
+        html += "<p><a name=\"end\"></a>الآخر</p></body></html>";
+        writeFile(folder / "page.htm", html);
+        writeFile(folder / "other.htm", "<html><body><p>other</p></body></html>");
+        view.navigate(qpath(folder / "page.htm"));
+        window.show();
+    }
+    ~Links() override
+    {
+        QDesktopServices::unsetUrlHandler("https");
+        QDesktopServices::unsetUrlHandler("mailto");
+    }
+    void click(const char* caption)
+    {
+        const QTextCursor found = view.document()->find(QString::fromUtf8(caption));
+        ASSERT_FALSE(found.isNull()) << caption;
+        QTextCursor middle(view.document());
+        middle.setPosition((found.selectionStart() + found.selectionEnd()) / 2);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.cursorRect(middle).center());
+    }
+};
+
+TEST_F(Links, ALinkWithinThePageScrollsToItsAnchor)
+{
+    const QString page = view.text();
+    ASSERT_EQ(view.verticalScrollBar()->value(), 0);
+    click("إلى الآخر");
+    EXPECT_GT(view.verticalScrollBar()->value(), 0);
+    const QTextCursor end = view.document()->find(QString::fromUtf8("الآخر"), view.document()->characterCount() - 10);
+    EXPECT_TRUE(view.viewport()->rect().contains(view.cursorRect(end).center())) << "the anchor is in view";
+    EXPECT_EQ(view.text(), page);
+    EXPECT_TRUE(browser.opened.isEmpty());
+}
+
+TEST_F(Links, ALinkOutOfThePageGoesToTheDesktopsBrowserAndTheViewStays)
+{
+    const QString page = view.text();
+    click("موقع المؤسسة");
+    click("البريد");
+    click("صفحة أخرى");
+    EXPECT_EQ(browser.opened, (QList<QUrl>{QUrl("https://example.org/"), QUrl("mailto:info@example.org")}));
+    EXPECT_EQ(view.text(), page) << "neither the outside links nor a local file replace the page";
+    EXPECT_EQ(view.verticalScrollBar()->value(), 0);
+}
+
+}  // namespace
+
+#include "webview_test.moc"
