@@ -174,6 +174,37 @@ void mirrorColumns(QTextTable& table)
     table.setFormat(format);
 }
 
+void mirrorTables(QTextDocument& document, std::optional<Qt::LayoutDirection> pageDirection)
+{
+    std::vector<QTextTable*> tables;
+    collectTables(document.rootFrame(), tables);
+    for (QTextTable* table : tables) {
+        const Qt::LayoutDirection own = table->format().layoutDirection();
+        if (own == Qt::RightToLeft || (own == Qt::LayoutDirectionAuto && pageDirection == Qt::RightToLeft))
+            mirrorColumns(*table);
+    }
+}
+
+// A block that names no alignment is pinned to the side its text starts from, whatever Qt later
+// makes of its direction. And Qt reads CSS "text-align: right" as the trailing edge, which is the
+// left in a right-to-left block, where HTML means the physical right.
+void pinAlignments(QTextDocument& document)
+{
+    QTextCursor cursor(&document);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        const bool rightToLeft = block.textDirection() == Qt::RightToLeft;
+        if (!format.hasProperty(QTextFormat::BlockAlignment))
+            format.setAlignment((rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
+        else if ((format.alignment() & Qt::AlignHorizontal_Mask) == Qt::AlignRight)
+            format.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+        else
+            continue;
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(format);
+    }
+}
+
 QFont pageFont()
 {
     // What a browser shows a page that names no font: its medium size, in a Naskh face.
@@ -254,32 +285,11 @@ void WebView::applyDirection(const QString& html)
     else
         unsetLayoutDirection();
 
-    // Qt aligns a block with no alignment to its leading edge only when asked to lay it out,
-    // and reads CSS "text-align: right" as the trailing edge, which is the left in a
-    // right-to-left block. HTML means the physical side: say so.
-    QTextCursor cursor(document());
-    cursor.beginEditBlock();
-    std::vector<QTextTable*> tables;
-    collectTables(document()->rootFrame(), tables);
-    for (QTextTable* table : tables) {
-        const Qt::LayoutDirection own = table->format().layoutDirection();
-        if (own == Qt::RightToLeft || (own == Qt::LayoutDirectionAuto && direction == Qt::RightToLeft))
-            mirrorColumns(*table);
-    }
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        QTextBlockFormat format = block.blockFormat();
-        const Qt::Alignment alignment = format.alignment() & Qt::AlignHorizontal_Mask;
-        const bool rightToLeft = block.textDirection() == Qt::RightToLeft;
-        if (!format.hasProperty(QTextFormat::BlockAlignment))
-            format.setAlignment((rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
-        else if (alignment == Qt::AlignRight)
-            format.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
-        else
-            continue;
-        cursor.setPosition(block.position());
-        cursor.setBlockFormat(format);
-    }
-    cursor.endEditBlock();
+    QTextCursor edit(document());
+    edit.beginEditBlock();  // one layout pass for all the changes below
+    mirrorTables(*document(), direction);
+    pinAlignments(*document());
+    edit.endEditBlock();
 }
 
 QVariant WebView::loadResource(int type, const QUrl& name)

@@ -6,6 +6,7 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFontInfo>
 #include <QImage>
 #include <QScrollBar>
 #include <QTest>
@@ -200,6 +201,30 @@ TEST_F(View, ARightToLeftTableStartsItsRowsAtTheRightSpansIncluded)
     EXPECT_LT(cellText("one").right(), cellText("two").left()) << "a left-to-right table stays as it is";
     for (const char* cell : {"أول", "ثان", "ثالث", "رابع", "خامس", "سادس", "سابع"})
         EXPECT_EQ(view.text().count(QString::fromUtf8(cell)), 1) << cell << ": each cell's text once";
+}
+
+TEST_F(View, ArabicTextIsSetInANaskhFaceWhateverWindowsFaceThePageNames)
+{
+    const std::filesystem::path folder = freshFolder("fonts");
+    const QStringList naskh = {"Amiri", "Scheherazade", "KacstBook", "KacstOne"};
+    struct Case {
+        const char* what;
+        std::string style;
+    };
+    const Case cases[] = {
+        {"no font named", ""},
+        {"Simplified Arabic", "font-family: 'Simplified Arabic'"},
+        {"Traditional Arabic, then serif", "font-family: \"Traditional Arabic\", serif"},
+    };
+    for (const Case& c : cases) {
+        writeFile(folder / "page.htm", "<html dir=rtl><head><meta charset=utf-8></head><body><p style=\"" + c.style +
+                                           "\">كتاب</p></body></html>");
+        view.navigate(qpath(folder / "page.htm"));
+        const QTextCursor word = view.document()->find(QString::fromUtf8("كتاب"));
+        const QFontInfo face(word.charFormat().font());
+        EXPECT_TRUE(naskh.contains(face.family())) << c.what << ": " << face.family().toStdString();
+        EXPECT_GE(face.pixelSize(), 15) << c.what << ": a browser's medium size, not the window's 11 pixels";
+    }
 }
 
 TEST_F(View, TheDirectionComesFromHtmlOrBodyAndAPageThatNamesNoneLeavesItToTheParagraphs)
