@@ -44,11 +44,6 @@ void Thtmlf::showPage(int page)
     std::filesystem::remove(file, ignored);
 }
 
-void Thtmlf::FormShow()
-{
-    resize(800, 600);
-}
-
 void Thtmlf::Label1Click()
 {
     closeForm();

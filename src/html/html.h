@@ -21,9 +21,6 @@ public:
     // A failure to unpack propagates before the window shows.
     void showPage(int page);
 
-protected:
-    void FormShow() override;
-
 private:
     void Label1Click();
     void Label2Click();
