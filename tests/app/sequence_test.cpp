@@ -1,4 +1,6 @@
 // The screen sequence of the real program, driven through its windows on the offscreen platform.
+#include <filesystem>
+
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
@@ -149,6 +151,35 @@ TEST_F(Sequence, TheContentsAndSearchEntriesShowTheirWindowsModallyAndGiveTheMen
     at(1200, [&] { QTest::mouseClick(splash.Image1, Qt::LeftButton); });
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(rounds, 4);
+}
+
+// The three page entries: Label6, Label7 and Label8 show pages 1, 2 and 3.
+TEST_F(Sequence, EachPageEntryShowsItsOwnPageAndRemovesItsFileAfterwards)
+{
+    Thtmlf& html = *program.forms().htmlf;
+    QStringList shown;
+    at(100, [&] { QTest::mouseClick(splash.Image1, Qt::LeftButton); });
+    at(300, [&] {
+        const std::pair<ui::HotArea*, int> entries[] = {{menu.Label6, 1}, {menu.Label7, 2}, {menu.Label8, 3}};
+        for (const auto& [entry, page] : entries) {
+            QTimer::singleShot(50, [&, page = page] {
+                EXPECT_TRUE(html.isShowingModal());
+                EXPECT_TRUE(std::filesystem::exists(workdir.pageFile(page))) << page;
+                shown << html.WebBrowser1->text();
+                html.Label3->click();
+            });
+            entry->click();
+            EXPECT_FALSE(std::filesystem::exists(workdir.pageFile(page))) << page;
+        }
+        menu.Label9->click();
+    });
+    at(900, [&] { QTest::mouseClick(splash.Image1, Qt::LeftButton); });
+    EXPECT_EQ(run(), 0);
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_TRUE(shown[0].contains(QString::fromUtf8("سليمان"))) << "the author's page";
+    EXPECT_TRUE(shown[1].contains(QString::fromUtf8("مؤسسة الكتاب المضيء"))) << "the foundation's page";
+    EXPECT_NE(shown[0], shown[1]);
+    EXPECT_NE(shown[1], shown[2]);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothExits, ExitArea, testing::Values("Label9", "Label11"));
