@@ -31,7 +31,6 @@ public:
     // Shows the main window and runs the event loop until terminate(); returns the exit status.
     int run();
     void terminate();
-    bool terminated() const { return terminated_; }
 
     void minimize();
     void restore();

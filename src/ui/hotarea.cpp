@@ -6,6 +6,21 @@
 
 namespace ui {
 
+namespace {
+
+// The owning window shows the hand; the area itself keeps the default cursor.
+void pointerOver(QWidget* window)
+{
+    window->setCursor(Qt::PointingHandCursor);
+}
+
+void pointerLeft(QWidget* window)
+{
+    window->setCursor(Qt::ArrowCursor);
+}
+
+}  // namespace
+
 HotArea::HotArea(QWidget* parent, const QRect& rect, const QString& caption) : QWidget(parent)
 {
     setGeometry(rect);
@@ -13,9 +28,6 @@ HotArea::HotArea(QWidget* parent, const QRect& rect, const QString& caption) : Q
     setMouseTracking(true);
     setAttribute(Qt::WA_NoSystemBackground);
     setAccessibleName(caption);
-    QWidget* window = parent->window();
-    mouseMove_ = [window] { pointerOver(window); };
-    mouseLeave_ = [window] { pointerLeft(window); };
 }
 
 void HotArea::click()
@@ -26,19 +38,19 @@ void HotArea::click()
 
 void HotArea::mouseMoveEvent(QMouseEvent*)
 {
-    guard(mouseMove_);
+    pointerOver(window());
 }
 
 void HotArea::enterEvent(QEnterEvent*)
 {
     // Moving straight from a touching area delivers its leave first; entering counts as a move,
     // so the hand stays.
-    guard(mouseMove_);
+    pointerOver(window());
 }
 
 void HotArea::leaveEvent(QEvent*)
 {
-    guard(mouseLeave_);
+    pointerLeft(window());
 }
 
 void HotArea::mouseReleaseEvent(QMouseEvent* event)
@@ -47,16 +59,6 @@ void HotArea::mouseReleaseEvent(QMouseEvent* event)
     // nested loop would start with the mouse still grabbed by this area.
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         QMetaObject::invokeMethod(this, &HotArea::click, Qt::QueuedConnection);
-}
-
-void pointerOver(QWidget* window)
-{
-    window->setCursor(Qt::PointingHandCursor);
-}
-
-void pointerLeft(QWidget* window)
-{
-    window->setCursor(Qt::ArrowCursor);
 }
 
 }  // namespace ui

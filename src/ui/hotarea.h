@@ -15,8 +15,6 @@ public:
     HotArea(QWidget* parent, const QRect& rect, const QString& caption);
 
     void onClick(std::function<void()> action) { click_ = std::move(action); }
-    void onMouseMove(std::function<void()> handler) { mouseMove_ = std::move(handler); }
-    void onMouseLeave(std::function<void()> handler) { mouseLeave_ = std::move(handler); }
 
     // Calls the click action as a click would (through the guard).
     void click();
@@ -29,12 +27,6 @@ protected:
 
 private:
     std::function<void()> click_;
-    std::function<void()> mouseMove_;
-    std::function<void()> mouseLeave_;
 };
-
-// The standard pointer handlers every window binds to its hot areas.
-void pointerOver(QWidget* window);
-void pointerLeft(QWidget* window);
 
 }  // namespace ui

@@ -13,7 +13,6 @@ public:
 
     void setEnabled(bool enabled);
     bool enabled() const { return timer_.isActive(); }
-    int interval() const { return timer_.interval(); }
     int remainingMs() const { return timer_.remainingTime(); }
 
 private:

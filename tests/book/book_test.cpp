@@ -198,8 +198,9 @@ TEST_F(BookWindow, FindNextIsExactAndCaseSensitive)
         boxes.texts.clear();
         findNext(c.term);
         EXPECT_EQ(boxes.texts.isEmpty(), c.found);
-        if (c.found)
+        if (c.found) {
             EXPECT_EQ(selected(), c.term);
+        }
     }
 }
 
