@@ -314,7 +314,7 @@ struct BookPrinting : BookWindow {
 TEST_F(BookPrinting, AQueueThatTakesJobsGetsOneJobTitledPrintAndNoBox)
 {
     const CupsQueue queue("Accept");
-    const ScopedEnv printer("PRINTER", queue.name());
+    const UserDefaultPrinter printer(queue.name());
     bookf.Label5->click();
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
     const std::vector<CupsQueue::Job> jobs = queue.jobs();
@@ -340,7 +340,7 @@ TEST_F(BookPrinting, AQueueThatRefusesOrAServerThatIsGoneIsAnErrorBoxAndNoJob)
         SCOPED_TRACE(c.message);
         boxes.texts.clear();
         const CupsQueue queue("Fault");
-        const ScopedEnv printer("PRINTER", queue.name());
+        const UserDefaultPrinter printer(queue.name());
         if (c.fault == Fault::rejecting)
             queue.reject();
         if (c.fault == Fault::disabled)

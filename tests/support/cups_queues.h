@@ -57,3 +57,14 @@ private:
     bool had_;
     std::string old_;
 };
+
+// Makes the queue the user's default printer for the life of the object, through the
+// environment, as libcups reads it (LPDEST before PRINTER); the machine's default is untouched.
+class UserDefaultPrinter {
+public:
+    explicit UserDefaultPrinter(const std::string& queue) : lpdest_("LPDEST", queue), printer_("PRINTER", queue) {}
+
+private:
+    ScopedEnv lpdest_;
+    ScopedEnv printer_;
+};

@@ -59,8 +59,7 @@ TEST_F(PrintQueueCheck, AMissingQueueOrDefaultIsNamedAsSuch)
     const std::string missing = "KitabMissing-" + std::to_string(::getpid());
     EXPECT_EQ(errorText([&] { ui::PrintQueue(QString::fromStdString(missing)).checkReady(); }),
               kitab::format("The printer %s is not known to the print server", missing));
-    const ScopedEnv printer("PRINTER", missing);
-    const ScopedEnv lpdest("LPDEST", missing);
+    const UserDefaultPrinter printer(missing);
     EXPECT_EQ(errorText([] { ui::PrintQueue::defaultQueue(); }), "There is no default printer currently selected");
 }
 
