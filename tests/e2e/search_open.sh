@@ -12,16 +12,17 @@ click_in "$menu" 560 160         # the search entry
 search=$(wait_window 640x250 3) || search=$(wait_window 640x251 1) || fail "no search window"
 sleep 0.3
 click_in "$search" 283 40        # the term box
-xdotool type --delay 50 "$term"
+# The keys that give the term on the Arabic (101) layout the program turns on: plain keys of
+# the display's own keyboard map, which xdotool need not remap while it types.
+xdotool type --delay 50 "hg;jhf"
 xdotool key Return
-# The lines come when the search is done; a double-click on the empty list does nothing, so
-# the first line is double-clicked until the book window answers.
-book=""
-for _ in $(seq 10); do
-    double_click_in "$search" 300 80   # the first line
-    book=$(wait_window 800x600 1) && break
-done
-[ -n "$book" ] || fail "double-clicking the first line did not open the book window"
+# The search runs in the key's handler, so a double-click sent after the key reaches the list
+# once its lines are there.
+double_click_in "$search" 300 80   # the first line
+if ! book=$(wait_window 800x600 10); then
+    wait_dialog 0 >/dev/null && fail "the search found nothing"
+    fail "double-clicking the first line did not open the book window"
+fi
 
 # Prints WIDTHxHEIGHT of the top-most mapped window (xwininfo lists the top of the stack first).
 top_window_size() {
