@@ -20,6 +20,7 @@
 
 #include "content/error.h"
 #include "content/inflater.h"
+#include "content/readfile.h"
 #include "content/resources.h"
 #include "content/titles.h"
 #include "content/unpack.h"
@@ -284,6 +285,47 @@ TEST_F(Unpacking, AFullDiskLeavesNoPartialFile)
     content::unpackSection(catalogue, full, 2);
     EXPECT_EQ(readFile(full.scratchFile()), shortSection) << "a section that fits still unpacks";
     ::umount2(disk.c_str(), MNT_DETACH);
+}
+
+// What a view or tool is handed to read whole: anything but a regular file within the limit is
+// refused up front, so a folder, a device or a pipe is an error rather than a crash or a hang.
+TEST(ReadingADocument, OnlyARegularFileWithinTheLimitIsRead)
+{
+    const fs::path root = fs::path(testing::TempDir()) / ("kitab-read-" + std::to_string(::getpid()));
+    fs::create_directories(root);
+    std::ofstream(root / "at-limit") << "0123456789";
+    std::ofstream(root / "over-limit") << "0123456789!";
+    std::ofstream(root / "empty");
+    ASSERT_EQ(::mkfifo((root / "pipe").c_str(), 0600), 0);
+    struct Case {
+        fs::path path;
+        std::string error;  // empty: read whole
+    };
+    const Case cases[] = {
+        {root / "at-limit", ""},
+        {root / "empty", ""},
+        {root / "over-limit", "Cannot open file " + (root / "over-limit").string() + ": it is larger than 10 bytes"},
+        {root, "Cannot open file " + root.string() + ": it is not a regular file"},
+        {"/dev/zero", "Cannot open file /dev/zero: it is not a regular file"},
+        {root / "pipe", "Cannot open file " + (root / "pipe").string() + ": it is not a regular file"},
+        {root / "missing", "Cannot open file " + (root / "missing").string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            const std::string bytes = content::readDocument(c.path, 10);
+            EXPECT_EQ(c.error, "");
+            EXPECT_EQ(bytes, readFile(c.path));
+        } catch (const kitab::Error& e) {
+            EXPECT_EQ(e.what(), c.error);
+        }
+    }
+    // The stated limit itself, on a file that takes no room.
+    const fs::path huge = root / "huge";
+    std::ofstream(huge).close();
+    fs::resize_file(huge, content::kMaxDocumentSize + 1);
+    EXPECT_THROW(content::readDocument(huge), kitab::Error);
+    fs::remove_all(root);
 }
 
 TEST(Catalogue, FindsByTypeAndNameIgnoringCase)
