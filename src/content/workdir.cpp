@@ -80,7 +80,8 @@ OutputFile::OutputFile(const WorkingDir& dir, const fs::path& file) : path_(file
         release();
         throw kitab::Error(kitab::format("Cannot create file %s", path_.string()));
     };
-    if (file.parent_path() != dir.path() || !file.has_filename())
+    // Only a file of this folder: the name is all that is used below.
+    if (!file.has_filename() || file != dir.path() / file.filename())
         fail();
     folder_ = openPrivateFolder(dir.path());
     if (folder_ < 0)

@@ -180,6 +180,19 @@ TEST_F(Unpacking, AHardLinkInTheFolderIsRefusedAndItsOtherNameKeepsItsContent)
     EXPECT_EQ(readFile(victim), "keep");
 }
 
+TEST_F(Unpacking, OnlyAFileOfTheFolderItselfIsMadeHoweverTheFolderIsSpelt)
+{
+    const content::WorkingDir slashed{root.string() + "/slashed/"};
+    slashed.make();
+    content::unpackSection(catalogue, slashed, 2);
+    EXPECT_EQ(readFile(root / "slashed" / "5.rtf"), shortSection);
+
+    dir.make();
+    EXPECT_THROW(content::OutputFile(dir, root / "beside.rtf"), kitab::Error);
+    EXPECT_THROW(content::OutputFile(dir, dir.path() / "sub" / "5.rtf"), kitab::Error);
+    EXPECT_FALSE(fs::exists(root / "beside.rtf"));
+}
+
 // Where the folder's parent is open to others, the folder can be swapped for a link between
 // being checked and being written into; a racer swaps it back and forth while we unpack.
 TEST_F(Unpacking, AFolderSwappedForALinkWhileInUseIsNeverWrittenThrough)
