@@ -52,14 +52,15 @@ std::string readDocument(const std::filesystem::path& path, std::size_t limit)
     if (static_cast<std::size_t>(st.st_size) > limit)
         fail(tooLarge);
 
-    // The size is read again as we go: a file that grows while read is still held to the limit.
-    std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+    // One byte more than the size, so the end is seen without growing; a file that grows while
+    // it is read (or says it is empty, as some kernel files do) is still held to the limit.
+    std::string bytes(static_cast<std::size_t>(st.st_size) + 1, '\0');
     std::size_t filled = 0;
     while (true) {
         if (filled == bytes.size()) {
-            if (bytes.size() > limit)
+            if (filled > limit)
                 fail(tooLarge);
-            bytes.resize(std::min(limit + 1, std::max<std::size_t>(bytes.size() * 2, 4096)));
+            bytes.resize(std::min(limit + 1, bytes.size() * 2));
         }
         const ssize_t n = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
         if (n < 0 && errno == EINTR)
