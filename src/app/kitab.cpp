@@ -1,14 +1,16 @@
-// Program entry: no arguments, environment or configuration are read.
+// Program entry: no arguments or configuration are read; the environment only picks the window system.
 #include <exception>
 
 #include <QApplication>
 
 #include "app/program.h"
+#include "app/windowsystem.h"
 #include "content/resources.h"
 #include "content/workdir.h"
 
 int main(int argc, char** argv)
 {
+    askForWindowSystem();
     QApplication qt(argc, argv);
     const content::Catalogue catalogue(content::embeddedResources());
     try {
