@@ -4,7 +4,10 @@
 #include <memory>
 
 #include <QGuiApplication>
+// xcb's XKB header names a field "explicit", which C++ reserves; Qt's own xcb code does the same.
+#define explicit explicit_
 #include <xcb/xkb.h>
+#undef explicit
 #include <xkbcommon/xkbcommon-x11.h>
 
 namespace ui {
@@ -60,9 +63,10 @@ std::optional<int> arabicLayoutAmong(const QStringList& layoutNames)
 bool selectDesktopArabicLayout()
 {
     const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11)
+    // The offscreen platform answers to the X11 interface too, with no connection behind it.
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
         return false;
-    xcb_connection_t* connection = x11->connection();
     if (!xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
                                      XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr))
         return false;
