@@ -35,7 +35,7 @@ void askForWindowSystem()
     if (!choice.platform.empty())
         qputenv("QT_QPA_PLATFORM", QByteArray(choice.platform.data(), qsizetype(choice.platform.size())));
     if (choice.waylandOnly)
-        std::fputs("kitab: no X server (DISPLAY is not set), so running on Wayland, where the windows"
-                   " cannot be centred, kept on top or raised\n",
+        std::fputs("kitab: no X server (DISPLAY is not set): on Wayland the windows cannot be centred,"
+                   " kept on top or raised\n",
                    stderr);
 }
