@@ -40,6 +40,7 @@ installed=1
 [ -f /usr/share/icons/hicolor/48x48/apps/org.kitab.kitab.png ] || fail "no icon in the hicolor theme"
 
 start_display
+trap cleanup EXIT  # start_display set its own
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 start_program /usr/bin/kitab
