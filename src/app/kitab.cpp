@@ -7,6 +7,7 @@
 #include <QApplication>
 
 #include "app/program.h"
+#include "app/translations.h"
 #include "content/resources.h"
 #include "content/workdir.h"
 
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
         return std::fflush(stdout) == 0 ? 0 : 1;
     QApplication qt(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.kitab.kitab"));
+    installArabicQtTranslations(qt);
     const content::Catalogue catalogue(content::embeddedResources());
     try {
         Program program(catalogue, content::WorkingDir::forCurrentUser());
