@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 
+#include "ui/accessible_hotarea.h"
 #include "ui/application.h"
 
 namespace ui {
@@ -28,6 +29,7 @@ HotArea::HotArea(QWidget* parent, const QRect& rect, const QString& caption) : Q
     setMouseTracking(true);
     setAttribute(Qt::WA_NoSystemBackground);
     setAccessibleName(caption);
+    describeHotAreasToAssistiveTechnology();
 }
 
 void HotArea::click()
