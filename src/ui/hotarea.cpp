@@ -28,8 +28,9 @@ HotArea::HotArea(QWidget* parent, const QRect& rect, const QString& caption) : Q
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_NoSystemBackground);
-    setAccessibleName(caption);
+    // Before the name is set: setting it already asks for the area's accessible interface.
     describeHotAreasToAssistiveTechnology();
+    setAccessibleName(caption);
 }
 
 void HotArea::click()

@@ -68,9 +68,10 @@ TEST_F(TwoAreas, AssistiveTechnologySeesANamedPushButtonWhosePressActionClicks)
 {
     int clicks = 0;
     close->onClick([&] { ++clicks; });
+    for (ui::HotArea* area : {minimise, close})  // the first area made, too
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(area)->role(), QAccessible::Button);
     QAccessibleInterface* button = QAccessible::queryAccessibleInterface(close);
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->role(), QAccessible::Button);
     EXPECT_EQ(button->text(QAccessible::Name), "close");
     EXPECT_FALSE(button->state().focusable);
 
