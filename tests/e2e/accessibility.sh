@@ -5,10 +5,8 @@
 source "$(dirname "$0")/lib.sh"
 kitab=$1
 start_display
-export XDG_RUNTIME_DIR=$(mktemp -d)
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 tree=$(dirname "$0")/atspi_tree.py
-trap 'stop_all; rm -rf "$XDG_RUNTIME_DIR"' EXIT
 
 # Everything that talks to the bus runs inside the session; its status is the test's.
 dbus-run-session -- bash "$(dirname "$0")/accessibility_session.sh" "$kitab" "$tree" 2>/dev/null

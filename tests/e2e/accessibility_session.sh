@@ -26,3 +26,11 @@ for _ in $(seq 50); do
 done
 grep -qF "push button: طباعة" <<<"$out" || { echo "FAIL: pressing the contents entry did not show the book window"; exit 1; }
 echo "pressing the contents entry showed the book window"
+# Back, then exit, through the same actions; the program ends cleanly after its farewell.
+/usr/bin/python3 "$tree" kitab press "عودة" || { echo "FAIL: the back area could not be pressed"; exit 1; }
+sleep 0.5
+/usr/bin/python3 "$tree" kitab press "خروج" || { echo "FAIL: the exit area could not be pressed"; exit 1; }
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+status=0
+wait "$app" || status=$?
+[ "$status" = 0 ] || { echo "FAIL: the program ended with status $status"; exit 1; }

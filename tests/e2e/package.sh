@@ -19,12 +19,12 @@ appstreamcli validate --pedantic --no-net "$source_dir/packaging/org.kitab.kitab
 
 work=$(mktemp -d)
 installed=""
-cleanup() {
-    [ -n "$installed" ] && DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq kitab >/dev/null 2>&1
-    rm -rf "$work"
-    stop_all
+remove_package() {
+    [ -z "$installed" ] || DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq kitab >/dev/null 2>&1
 }
-trap cleanup EXIT
+at_exit remove_package
+at_exit rm -rf "$work"
+trap stop_all EXIT
 
 (cd "$build_dir" && cpack -B "$work" >/dev/null) || fail "cpack made no package"
 deb=$(find "$work" -maxdepth 1 -name 'kitab_*.deb' -print -quit)
@@ -40,12 +40,8 @@ installed=1
 [ -f /usr/share/icons/hicolor/48x48/apps/org.kitab.kitab.png ] || fail "no icon in the hicolor theme"
 
 start_display
-trap cleanup EXIT  # start_display set its own
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 0700 "$XDG_RUNTIME_DIR"
 start_program /usr/bin/kitab
 open_menu_by_click
 click_in "$menu" 620 17          # close: the farewell
-wait_exit 4 || fail "the installed program did not end"
-[ "$EXIT_STATUS" -eq 0 ] || fail "the installed program ended with status $EXIT_STATUS"
+expect_clean_exit 6
 echo "1 passed, 0 failed"

@@ -11,26 +11,21 @@ rounds=${3:-20}
 settled_round=5
 # Kilobytes the resident set may still grow between the settled round and the last one.
 allowed_growth_kb=$((5 * 1024))
+# The keys that give «الكتاب» on the Arabic (101) layout the term boxes use: typing Arabic text
+# through xdotool is unreliable on a busy machine.
+term_keys="hg;jhf"
+term="الكتاب"
 
 start_display
 openbox --sm-disable >/dev/null 2>&1 &
-WM_PID=$!
-trap 'kill $WM_PID 2>/dev/null; stop_all' EXIT
+at_exit "kill $!"
 sleep 0.5
 start_program "$kitab"
 open_menu_by_click
 
 resident_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$APP_PID/status"; }
 
-# Waits until window $1 is no longer viewable.
-wait_gone() {
-    local id=$1
-    for _ in $(seq 60); do
-        xwininfo -id "$id" 2>/dev/null | grep -q "IsViewable" || return 0
-        sleep 0.05
-    done
-    return 1
-}
+wait_gone() { wait_unmapped "$1" 3; }
 
 clipboard_text() { xclip -selection clipboard -o 2>/dev/null || true; }
 
@@ -45,13 +40,13 @@ tour_book() {
         sleep 0.15
     done
     click_in "$book" 640 206                       # the term box
-    xdotool type --delay 60 "الكتاب"
+    xdotool type --delay 60 "$term_keys"           # the Arabic layout makes the term of them
     xdotool key Return                             # find next selects an occurrence
     sleep 0.2
     printf '' | xclip -selection clipboard
     xdotool key ctrl+c                             # the selection goes to the clipboard
     for _ in $(seq 40); do [ -n "$(clipboard_text)" ] && break; sleep 0.05; done
-    [ "$(clipboard_text)" = "الكتاب" ] || fail "round $round: the copy gave '$(clipboard_text)'"
+    [ "$(clipboard_text)" = "$term" ] || fail "round $round: the copy gave '$(clipboard_text)'"
     click_in "$book" 742 579                       # back
     wait_gone "$book" || fail "round $round: the book window did not close"
 }
@@ -63,11 +58,9 @@ tour_search() {
     sleep 0.2
     click_in "$search" 283 40                      # the term box
     xdotool key ctrl+a BackSpace
-    xdotool type --delay 60 "الكتاب"
-    xdotool key Return
-    sleep 0.5
-    click_in "$search" 300 80
-    xdotool click --repeat 2 --delay 80 1          # open the first hit
+    xdotool type --delay 60 "$term_keys"
+    xdotool key Return                             # the search runs inside the key's handler
+    double_click_in "$search" 300 80               # open the first hit
     book=$(wait_window 800x600 3) || fail "round $round: the hit did not open the book window"
     sleep 0.2
     click_in "$book" 742 579                       # back to the results
@@ -111,8 +104,7 @@ for round in $(seq "$rounds"); do
 done
 
 click_in "$menu" 620 17                            # close: the farewell, then the end
-wait_exit 6 || fail "the program did not end after the tour"
-[ "$EXIT_STATUS" -eq 0 ] || fail "the program ended with status $EXIT_STATUS"
+expect_clean_exit 10
 if [ "$check_memory" = 1 ] && [ "$rounds" -gt "$settled_round" ]; then
     growth=$((kb - settled_kb))
     echo "resident memory grew $growth kB from round $settled_round to round $rounds"
