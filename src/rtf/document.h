@@ -29,7 +29,7 @@ struct Run {
     CharFormat format;
 };
 
-struct Paragraph {
+struct ParagraphFormat {
     Align align = Align::Left;
     Direction direction = Direction::LeftToRight;
     int leftIndentTwips = 0;
@@ -37,6 +37,12 @@ struct Paragraph {
     int firstIndentTwips = 0;
     int spaceBeforeTwips = 0;
     int spaceAfterTwips = 0;
+
+    bool operator==(const ParagraphFormat&) const = default;
+};
+
+struct Paragraph {
+    ParagraphFormat format;
     std::vector<Run> runs;
 };
 

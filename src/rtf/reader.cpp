@@ -65,16 +65,6 @@ struct CharState {
 
 int fontSize(int parameter) { return parameter > 0 ? std::min(parameter, kMaxFontSize) : kDefaultFontSize; }
 
-struct ParaState {
-    Align align = Align::Left;
-    Direction direction = Direction::LeftToRight;
-    int leftIndent = 0;
-    int rightIndent = 0;
-    int firstIndent = 0;
-    int spaceBefore = 0;
-    int spaceAfter = 0;
-};
-
 // Where the text of a group goes. Groups with nothing to show are not states: the reader skips
 // them by counting braces.
 enum class Destination : std::uint8_t {
@@ -87,7 +77,7 @@ enum class Destination : std::uint8_t {
 
 struct GroupState {
     CharState chars;
-    ParaState para;
+    ParagraphFormat para;
     int unicodeSkip = 1;
     Destination destination = Destination::Text;
     Destination beforeUnicodePair = Destination::Text;
@@ -119,17 +109,6 @@ struct Flow {
     bool runKeyValid = false;
     CharState runKey;  // the state the last run was made from
 };
-
-void applyPara(Paragraph& paragraph, const ParaState& para)
-{
-    paragraph.align = para.align;
-    paragraph.direction = para.direction;
-    paragraph.leftIndentTwips = para.leftIndent;
-    paragraph.rightIndentTwips = para.rightIndent;
-    paragraph.firstIndentTwips = para.firstIndent;
-    paragraph.spaceBeforeTwips = para.spaceBefore;
-    paragraph.spaceAfterTwips = para.spaceAfter;
-}
 
 int clampTwips(int value) { return std::clamp(value, -kMaxTwips, kMaxTwips); }
 
@@ -310,7 +289,7 @@ void Reader::finish()
         if (body_.pendingMark != Flow::Mark::None)
             paragraphs.emplace_back();
         if (paragraphs.back().runs.empty())
-            applyPara(paragraphs.back(), last.para);
+            paragraphs.back().format = last.para;
         return;
     }
     // Footnotes follow the body, each as the paragraphs it wrote, in the order of their marks.
@@ -433,18 +412,18 @@ void Reader::onTextWord(Keyword id, const Token& token)
     case Keyword::UnicodeSkip: s.unicodeSkip = token.hasParameter ? std::max(parameter, 0) : 1; break;
     case Keyword::Unicode: onUnicode(parameter); break;
 
-    case Keyword::Pard: s.para = ParaState{}; break;
+    case Keyword::Pard: s.para = ParagraphFormat{}; break;
     case Keyword::RightToLeftPar: s.para.direction = Direction::RightToLeft; break;
     case Keyword::LeftToRightPar: s.para.direction = Direction::LeftToRight; break;
     case Keyword::AlignCenter: s.para.align = Align::Center; break;
     case Keyword::AlignRight: s.para.align = Align::Right; break;
     case Keyword::AlignLeft: s.para.align = Align::Left; break;
     case Keyword::AlignJustify: s.para.align = Align::Justify; break;
-    case Keyword::LeftIndent: s.para.leftIndent = clampTwips(parameter); break;
-    case Keyword::RightIndent: s.para.rightIndent = clampTwips(parameter); break;
-    case Keyword::FirstIndent: s.para.firstIndent = clampTwips(parameter); break;
-    case Keyword::SpaceBefore: s.para.spaceBefore = std::clamp(parameter, 0, kMaxTwips); break;
-    case Keyword::SpaceAfter: s.para.spaceAfter = std::clamp(parameter, 0, kMaxTwips); break;
+    case Keyword::LeftIndent: s.para.leftIndentTwips = clampTwips(parameter); break;
+    case Keyword::RightIndent: s.para.rightIndentTwips = clampTwips(parameter); break;
+    case Keyword::FirstIndent: s.para.firstIndentTwips = clampTwips(parameter); break;
+    case Keyword::SpaceBefore: s.para.spaceBeforeTwips = std::clamp(parameter, 0, kMaxTwips); break;
+    case Keyword::SpaceAfter: s.para.spaceAfterTwips = std::clamp(parameter, 0, kMaxTwips); break;
     case Keyword::RowDefaults:
     case Keyword::InTable: flow().rowOpen = true; break;
     case Keyword::TableLevel:
@@ -655,7 +634,7 @@ Run& Reader::runForText()
     const CharState& chars = state().chars;
     if (paragraph.runs.empty()) {
         // A paragraph that never sees its mark keeps the properties it was written with.
-        applyPara(paragraph, state().para);
+        paragraph.format = state().para;
     }
     if (paragraph.runs.empty() || !f.runKeyValid || !(f.runKey == chars)) {
         CharFormat format = formatOf(chars);
@@ -712,7 +691,7 @@ void Reader::endParagraph()
     Flow& f = flow();
     if (f.pendingMark != Flow::Mark::None)
         f.paragraphs.emplace_back();
-    applyPara(f.paragraphs.back(), state().para);
+    f.paragraphs.back().format = state().para;
     f.pendingMark = f.rowOpen ? Flow::Mark::ParInRow : Flow::Mark::Par;
     f.pendingTabs = 0;
 }
@@ -742,7 +721,7 @@ void Reader::endRow()
     f.pendingTabs = 0;
     f.rowOpen = false;
     if (f.pendingMark == Flow::Mark::None) {
-        applyPara(f.paragraphs.back(), state().para);
+        f.paragraphs.back().format = state().para;
         f.pendingMark = Flow::Mark::Row;
     }
 }
@@ -762,7 +741,7 @@ void Reader::endFootnote(const GroupState& leaving)
 {
     flushSurrogate();  // the leaving state is still the current one
     if (notes_.pendingMark == Flow::Mark::None && footnotes_.back().runs.empty())
-        applyPara(footnotes_.back(), leaving.para);
+        footnotes_.back().format = leaving.para;
     notes_.pendingMark = Flow::Mark::None;  // a footnote's last mark closes only the footnote
     notes_.pendingTabs = 0;
 }

@@ -39,7 +39,7 @@ Qt::Alignment alignment(rtf::Align align)
     return Qt::AlignLeft | Qt::AlignAbsolute;
 }
 
-QTextBlockFormat blockFormat(const rtf::Paragraph& paragraph)
+QTextBlockFormat blockFormat(const rtf::ParagraphFormat& paragraph)
 {
     QTextBlockFormat format;
     format.setAlignment(alignment(paragraph.align));
@@ -129,9 +129,9 @@ void RichView::ensureDocument()
     bool first = true;
     for (const rtf::Paragraph& paragraph : source_.paragraphs) {
         if (first)
-            cursor.setBlockFormat(blockFormat(paragraph));
+            cursor.setBlockFormat(blockFormat(paragraph.format));
         else
-            cursor.insertBlock(blockFormat(paragraph));
+            cursor.insertBlock(blockFormat(paragraph.format));
         first = false;
         for (const rtf::Run& run : paragraph.runs)
             cursor.insertText(fromUtf16(run.text), charFormat(run.format));

@@ -79,8 +79,8 @@ TEST(FixtureFormats, RichEditStyle)
     ASSERT_EQ(doc.paragraphs.size(), 6u);
 
     const rtf::Paragraph& title = doc.paragraphs[0];
-    EXPECT_EQ(title.align, rtf::Align::Center);
-    EXPECT_EQ(title.direction, rtf::Direction::RightToLeft);
+    EXPECT_EQ(title.format.align, rtf::Align::Center);
+    EXPECT_EQ(title.format.direction, rtf::Direction::RightToLeft);
     ASSERT_EQ(title.runs.size(), 1u);
     const rtf::CharFormat& heading = title.runs[0].format;
     EXPECT_EQ(heading.font, "Simplified Arabic");
@@ -91,12 +91,12 @@ TEST(FixtureFormats, RichEditStyle)
     EXPECT_EQ(heading.direction, rtf::Direction::RightToLeft);
 
     const rtf::Paragraph& indented = doc.paragraphs[2];
-    EXPECT_EQ(indented.align, rtf::Align::Justify);
-    EXPECT_EQ(indented.leftIndentTwips, 720);
-    EXPECT_EQ(indented.rightIndentTwips, 360);
-    EXPECT_EQ(indented.firstIndentTwips, -360);
-    EXPECT_EQ(indented.spaceBeforeTwips, 120);
-    EXPECT_EQ(indented.spaceAfterTwips, 240);
+    EXPECT_EQ(indented.format.align, rtf::Align::Justify);
+    EXPECT_EQ(indented.format.leftIndentTwips, 720);
+    EXPECT_EQ(indented.format.rightIndentTwips, 360);
+    EXPECT_EQ(indented.format.firstIndentTwips, -360);
+    EXPECT_EQ(indented.format.spaceBeforeTwips, 120);
+    EXPECT_EQ(indented.format.spaceAfterTwips, 240);
     EXPECT_FALSE(indented.runs.at(0).format.bold);
     EXPECT_FALSE(indented.runs.at(0).format.hasColor);
     EXPECT_EQ(indented.runs.at(0).format.sizeHalfPoints, 28);
@@ -132,7 +132,7 @@ TEST(FixtureFormats, LibreOfficeParagraphsAreRightToLeft)
 {
     for (const char* name : {"libreoffice-html", "libreoffice-1256"}) {
         const rtf::Document doc = rtf::read(fixture(std::string(name) + ".rtf"));
-        EXPECT_EQ(doc.paragraphs.at(1).direction, rtf::Direction::RightToLeft) << name;
+        EXPECT_EQ(doc.paragraphs.at(1).format.direction, rtf::Direction::RightToLeft) << name;
     }
 }
 

@@ -138,7 +138,7 @@ struct Para {
     int left, right, first, before, after;
 };
 
-void expectPara(const rtf::Paragraph& p, const Para& e, int index)
+void expectPara(const rtf::ParagraphFormat& p, const Para& e, int index)
 {
     EXPECT_EQ(p.align, e.align) << "paragraph " << index;
     EXPECT_EQ(p.direction, e.direction) << "paragraph " << index;
@@ -155,10 +155,10 @@ TEST(ReaderParagraphs, PropertiesLastUntilPard)
         rtf::read(R"({\rtf1\pard\rtlpar\qr\li100\ri200\fi-50\sb10\sa20 a\par b\par\pard c\par\ltrpar\qj d})");
     ASSERT_EQ(doc.paragraphs.size(), 4u);
     const Para set{Align::Right, Direction::RightToLeft, 100, 200, -50, 10, 20};
-    expectPara(doc.paragraphs[0], set, 0);
-    expectPara(doc.paragraphs[1], set, 1);
-    expectPara(doc.paragraphs[2], {Align::Left, Direction::LeftToRight, 0, 0, 0, 0, 0}, 2);
-    expectPara(doc.paragraphs[3], {Align::Justify, Direction::LeftToRight, 0, 0, 0, 0, 0}, 3);
+    expectPara(doc.paragraphs[0].format, set, 0);
+    expectPara(doc.paragraphs[1].format, set, 1);
+    expectPara(doc.paragraphs[2].format, {Align::Left, Direction::LeftToRight, 0, 0, 0, 0, 0}, 2);
+    expectPara(doc.paragraphs[3].format, {Align::Justify, Direction::LeftToRight, 0, 0, 0, 0, 0}, 3);
 }
 
 TEST(ReaderParagraphs, Alignments)
@@ -168,16 +168,16 @@ TEST(ReaderParagraphs, Alignments)
         {"\\qj", Align::Justify}, {"\\qd", Align::Justify}, {"\\qc\\pard", Align::Left},
     };
     for (const auto& [words, align] : cases)
-        EXPECT_EQ(rtf::read("{\\rtf1" + words + " x\\par}").paragraphs.at(0).align, align) << words;
+        EXPECT_EQ(rtf::read("{\\rtf1" + words + " x\\par}").paragraphs.at(0).format.align, align) << words;
 }
 
 TEST(ReaderParagraphs, GroupsRestoreThem)
 {
     const rtf::Document doc = rtf::read(R"({\rtf1\qc\rtlpar a\par{\pard\qr\li5 b\par}c\par})");
     ASSERT_EQ(doc.paragraphs.size(), 4u);
-    expectPara(doc.paragraphs[0], {Align::Center, Direction::RightToLeft, 0, 0, 0, 0, 0}, 0);
-    expectPara(doc.paragraphs[1], {Align::Right, Direction::LeftToRight, 5, 0, 0, 0, 0}, 1);
-    expectPara(doc.paragraphs[2], {Align::Center, Direction::RightToLeft, 0, 0, 0, 0, 0}, 2);
+    expectPara(doc.paragraphs[0].format, {Align::Center, Direction::RightToLeft, 0, 0, 0, 0, 0}, 0);
+    expectPara(doc.paragraphs[1].format, {Align::Right, Direction::LeftToRight, 5, 0, 0, 0, 0}, 1);
+    expectPara(doc.paragraphs[2].format, {Align::Center, Direction::RightToLeft, 0, 0, 0, 0, 0}, 2);
 }
 
 TEST(ReaderParagraphs, TheMarkDecides)
@@ -186,20 +186,20 @@ TEST(ReaderParagraphs, TheMarkDecides)
     // those it was written with, and the empty one after the last mark those at the end.
     const rtf::Document doc = rtf::read(R"({\rtf1 a\qc\par{\qr b}\par{\qj c}})");
     ASSERT_EQ(doc.paragraphs.size(), 3u);
-    EXPECT_EQ(doc.paragraphs[0].align, Align::Center);
-    EXPECT_EQ(doc.paragraphs[1].align, Align::Center);
-    EXPECT_EQ(doc.paragraphs[2].align, Align::Justify);
+    EXPECT_EQ(doc.paragraphs[0].format.align, Align::Center);
+    EXPECT_EQ(doc.paragraphs[1].format.align, Align::Center);
+    EXPECT_EQ(doc.paragraphs[2].format.align, Align::Justify);
 
     const rtf::Document trailing = rtf::read(R"({\rtf1 a\par\pard\rtlpar\qr})");
     ASSERT_EQ(trailing.paragraphs.size(), 2u);
-    EXPECT_EQ(trailing.paragraphs[1].align, Align::Right);
-    EXPECT_EQ(trailing.paragraphs[1].direction, Direction::RightToLeft);
+    EXPECT_EQ(trailing.paragraphs[1].format.align, Align::Right);
+    EXPECT_EQ(trailing.paragraphs[1].format.direction, Direction::RightToLeft);
 }
 
 TEST(ReaderParagraphs, IndentsAreKeptInRange)
 {
     const rtf::Document doc = rtf::read(R"({\rtf1\li-99999999999\ri99999\fi-99999\sb-5\sa99999 x})");
-    expectPara(doc.paragraphs.at(0), {Align::Left, Direction::LeftToRight, -31680, 31680, -31680, 0, 31680}, 0);
+    expectPara(doc.paragraphs.at(0).format, {Align::Left, Direction::LeftToRight, -31680, 31680, -31680, 0, 31680}, 0);
 }
 
 }  // namespace
