@@ -78,7 +78,7 @@ TEST(ReaderDamage, GroupsBeyondTheSavedDepthStillBalance)
     // Formatting inside groups too deep to save still ends where the saved group ends.
     const std::string open(2000, '{'), close(2000, '}');
     const rtf::Document doc = rtf::read("{\\rtf1 " + open + "\\b x" + close + "y}");
-    const auto& runs = doc.paragraphs.at(0).runs;
+    const auto runs = doc.runsOf(0);
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(rtf::toUtf8(runs[0].text), "x");
     EXPECT_TRUE(runs[0].format.bold);
