@@ -69,7 +69,7 @@ std::size_t peakOfRead(const std::string& bytes)
 
 // About `size` bytes of RTF: a header, then pieces from `piece(i)` for i = 0, 1, ...
 std::string generated(const std::string& header, const std::function<std::string(std::size_t)>& piece,
-                      std::size_t size = 2 << 20)
+                      std::size_t size = 1 << 20)
 {
     std::string rtf = "{\\rtf1" + header;
     for (std::size_t i = 0; rtf.size() < size; ++i)
@@ -78,7 +78,7 @@ std::string generated(const std::string& header, const std::function<std::string
 }
 
 // About `size` bytes of the unit over and over.
-std::string times(const std::string& unit, std::size_t size = 2 << 20)
+std::string times(const std::string& unit, std::size_t size = 1 << 20)
 {
     std::string repeated;
     while (repeated.size() < size)
@@ -141,7 +141,7 @@ void PrintTo(const MemoryCase& c, std::ostream* os) { *os << c.name; }
 class ReaderMemory : public testing::TestWithParam<MemoryCase> {};
 
 // Ten times the input, beside a fixed part: the group stack and the tables' first blocks.
-constexpr std::size_t kFixedBytes = 1 << 20;
+constexpr std::size_t kFixedBytes = 256 << 10;
 
 TEST_P(ReaderMemory, PeakStaysWithinTenTimesTheInput)
 {
@@ -182,7 +182,7 @@ const MemoryCase kHostile[] = {
      }},
     {"empty_colours", [] { return document("{\\colortbl" + times(";") + "}"); }},
     {"defined_colours", [] { return document("{\\colortbl" + times("\\red;") + "}"); }},
-    {"nested_groups", [] { return "{\\rtf1 " + std::string(2 << 20, '{') + "x"; }},
+    {"nested_groups", [] { return "{\\rtf1 " + std::string(1 << 20, '{') + "x"; }},
 };
 INSTANTIATE_TEST_SUITE_P(Hostile, ReaderMemory, testing::ValuesIn(kHostile),
                          [](const auto& info) { return std::string(info.param.name); });
