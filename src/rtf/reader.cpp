@@ -112,7 +112,17 @@ struct PendingColor {
     std::uint32_t rgb = 0;
 };
 
-std::uint64_t mix(std::uint64_t hash, std::uint64_t value) { return (hash ^ value) * 0x100000001B3ull; }
+// Murmur3's finaliser: every bit of the value reaches every bit of the hash.
+std::uint64_t mixed(std::uint64_t value)
+{
+    value ^= value >> 33;
+    value *= 0xFF51AFD7ED558CCDull;
+    value ^= value >> 33;
+    value *= 0xC4CEB9FE1A85EC53ull;
+    return value ^ (value >> 33);
+}
+
+std::uint64_t mix(std::uint64_t hash, std::uint64_t value) { return mixed(hash ^ mixed(value)); }
 
 struct Identity {
     template <typename T>
@@ -126,22 +136,21 @@ struct FontNumber {
 struct EntryHash {
     std::size_t operator()(const CharFormat& f) const noexcept
     {
-        std::uint64_t h = mix(f.font, f.color);
-        h = mix(h, f.sizeHalfPoints);
-        h = mix(h, static_cast<std::uint64_t>(f.bold) | f.italic << 1 | f.underline << 2 | f.hasColor << 3 |
-                       static_cast<unsigned>(f.direction) << 4);
-        return static_cast<std::size_t>(h);
+        const unsigned flags = static_cast<unsigned>(f.bold) | f.italic << 1 | f.underline << 2 | f.hasColor << 3 |
+                               static_cast<unsigned>(f.direction) << 4;
+        return static_cast<std::size_t>(mix(std::uint64_t{f.font} << 32 | f.color,
+                                            std::uint64_t{f.sizeHalfPoints} << 8 | flags));
     }
     std::size_t operator()(const ParagraphFormat& f) const noexcept
     {
-        std::uint64_t h = mix(static_cast<std::uint64_t>(f.align), static_cast<std::uint64_t>(f.direction));
+        std::uint64_t h = static_cast<std::uint64_t>(f.align) << 8 | static_cast<std::uint64_t>(f.direction);
         for (const int twips : {f.leftIndentTwips, f.rightIndentTwips, f.firstIndentTwips, f.spaceBeforeTwips,
                                 f.spaceAfterTwips})
             h = mix(h, static_cast<std::uint32_t>(twips));
         return static_cast<std::size_t>(h);
     }
     std::size_t operator()(const std::string& name) const noexcept { return std::hash<std::string>{}(name); }
-    std::size_t operator()(int number) const noexcept { return static_cast<std::uint32_t>(number); }
+    std::size_t operator()(int number) const noexcept { return static_cast<std::size_t>(mixed(static_cast<std::uint32_t>(number))); }
 };
 
 template <typename T>
@@ -155,7 +164,7 @@ std::uint32_t intern(std::deque<T>& table, InternIndex<T>& index, T&& value)
     if (position == index.npos) {
         position = table.size();
         table.push_back(std::forward<T>(value));
-        index.add(position);
+        index.addLast();
     }
     return static_cast<std::uint32_t>(position);
 }
@@ -893,7 +902,7 @@ void Reader::commitFont()
         *known = font;
     } else {
         fonts_.push_back(font);
-        fontIndex_.add(fonts_.size() - 1);
+        fontIndex_.addLast();
     }
     fontCacheValid_ = false;
 }

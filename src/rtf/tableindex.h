@@ -10,9 +10,10 @@
 
 namespace rtf {
 
-// Open addressing over 4-byte slots, at most three quarters full: a node-based map costs more
+// Open addressing over 4-byte positions, at most three quarters full: a node-based map costs more
 // for each entry than a hostile file spends on adding one, and the reader's memory is bounded by
-// the size of its input. Positions must stay below 2^32 - 1.
+// the size of its input. Beside each position a byte of its key's hash lets a probe pass the
+// other keys without reading the table, which may be far bigger than the caches.
 template <typename Table, typename KeyOf, typename Hash>
 class TableIndex {
 public:
@@ -21,8 +22,8 @@ public:
 
     explicit TableIndex(const Table& table) : table_(table)
     {
-        for (std::size_t position = 0; position < table_.size(); ++position)
-            add(position);
+        while (count_ < table_.size())
+            addLast();
     }
 
     // The position of the entry whose key equals key, or npos.
@@ -30,40 +31,46 @@ public:
     {
         if (slots_.empty())
             return npos;
-        for (std::size_t i = home(key);; i = (i + 1) & mask()) {
-            const std::uint32_t slot = slots_[i];
-            if (slot == 0)
-                return npos;
-            if (KeyOf{}(table_[slot - 1]) == key)
-                return slot - 1;
+        const std::uint64_t hash = hashOf(key);
+        const std::uint8_t tag = tagOf(hash);
+        for (std::size_t i = home(hash); tags_[i] != kEmpty; i = (i + 1) & mask()) {
+            if (tags_[i] == tag && KeyOf{}(table_[slots_[i]]) == key)
+                return slots_[i];
         }
+        return npos;
     }
 
-    // Indexes the table's entry at position; no indexed entry has its key yet.
-    void add(std::size_t position)
+    // Indexes the entry just appended to the table; no indexed entry has its key yet. Entries
+    // are indexed in the table's order, so that growing can read the table front to back.
+    void addLast()
     {
         if ((count_ + 1) * 4 > slots_.size() * 3)
             grow();
-        place(position);
+        place(count_);
         ++count_;
     }
 
 private:
+    static constexpr std::uint8_t kEmpty = 0;
+
     std::size_t mask() const { return slots_.size() - 1; }
 
-    std::size_t home(const Key& key) const
+    // Fibonacci hashing: the product's top bits choose the slot, so even a weak hash spreads.
+    static std::uint64_t hashOf(const Key& key)
     {
-        // Fibonacci hashing: the top bits of the product spread even a weak hash over the slots.
-        const std::uint64_t mixed = static_cast<std::uint64_t>(Hash{}(key)) * 0x9E3779B97F4A7C15ull;
-        return static_cast<std::size_t>(mixed >> shift_);
+        return static_cast<std::uint64_t>(Hash{}(key)) * 0x9E3779B97F4A7C15ull;
     }
+    std::size_t home(std::uint64_t hash) const { return static_cast<std::size_t>(hash >> shift_); }
+    static std::uint8_t tagOf(std::uint64_t hash) { return static_cast<std::uint8_t>(0x80 | (hash >> 8 & 0x7F)); }
 
     void place(std::size_t position)
     {
-        std::size_t i = home(KeyOf{}(table_[position]));
-        while (slots_[i] != 0)
+        const std::uint64_t hash = hashOf(KeyOf{}(table_[position]));
+        std::size_t i = home(hash);
+        while (tags_[i] != kEmpty)
             i = (i + 1) & mask();
-        slots_[i] = static_cast<std::uint32_t>(position + 1);
+        tags_[i] = tagOf(hash);
+        slots_[i] = static_cast<std::uint32_t>(position);
     }
 
     void grow()
@@ -72,16 +79,18 @@ private:
         shift_ = 64;
         for (std::size_t n = size; n > 1; n >>= 1)
             --shift_;
-        std::vector<std::uint32_t> previous(size, 0);
-        previous.swap(slots_);
-        for (const std::uint32_t slot : previous) {
-            if (slot != 0)
-                place(slot - 1);
-        }
+        // The old slots go first: the table itself says what to place again.
+        std::vector<std::uint8_t>().swap(tags_);
+        std::vector<std::uint32_t>().swap(slots_);
+        tags_.assign(size, kEmpty);
+        slots_.resize(size);
+        for (std::size_t position = 0; position < count_; ++position)
+            place(position);
     }
 
     const Table& table_;
-    std::vector<std::uint32_t> slots_;  // position + 1; 0 is empty
+    std::vector<std::uint8_t> tags_;     // kEmpty, or 0x80 and seven bits of the key's hash
+    std::vector<std::uint32_t> slots_;  // positions in the table
     std::size_t count_ = 0;
     int shift_ = 64;
 };
