@@ -90,6 +90,11 @@ TEST(ReaderRuns, EqualFormatsShareOneRun)
     const rtf::Document doc = rtf::read(R"({\rtf1 a{b}{\b0 c}\b\b0 d{\i}e\f0\fs24 f})");
     ASSERT_EQ(doc.runsOf(0).size(), 1u);
     EXPECT_EQ(text(doc.runsOf(0)[0]), "abcdef");
+
+    // Two font numbers of one name are one font.
+    const rtf::Document twice = rtf::read(R"({\rtf1{\fonttbl{\f0 Arial;}{\f1 Arial ;}}\f0 a\f1 b})");
+    ASSERT_EQ(twice.runsOf(0).size(), 1u);
+    EXPECT_EQ(twice.fonts.size(), 1u);
 }
 
 TEST(ReaderRuns, ToggleParameters)

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 
 #include "rtf/codepage.h"
@@ -44,7 +45,7 @@ int main(int argc, char** argv)
         std::cout << out;
         std::cout.flush();
         return std::cout ? 0 : 1;
-    } catch (const rtf::NotRtf& error) {
+    } catch (const std::runtime_error& error) {  // not RTF, or too large to read
         std::cerr << "rtftext: " << argv[1] << ": " << error.what() << '\n';
         return 1;
     }
