@@ -150,7 +150,10 @@ struct EntryHash {
         return static_cast<std::size_t>(h);
     }
     std::size_t operator()(const std::string& name) const noexcept { return std::hash<std::string>{}(name); }
-    std::size_t operator()(int number) const noexcept { return static_cast<std::size_t>(mixed(static_cast<std::uint32_t>(number))); }
+    std::size_t operator()(int number) const noexcept
+    {
+        return static_cast<std::size_t>(mixed(static_cast<std::uint32_t>(number)));
+    }
 };
 
 template <typename T>
@@ -407,10 +410,14 @@ void Reader::appendNotes()
     doc_.text.reserve(doc_.text.size() + notesText_.size());
     doc_.text += notesText_;
     std::u16string().swap(notesText_);
-    for (; !notesRuns_.empty(); notesRuns_.pop_front())
-        doc_.runs.push_back(Run{notesRuns_.front().start + textBase, notesRuns_.front().format});
-    for (; !notesParagraphs_.empty(); notesParagraphs_.pop_front())
-        doc_.paragraphs.push_back(Paragraph{notesParagraphs_.front().firstRun + runBase, notesParagraphs_.front().format});
+    for (; !notesRuns_.empty(); notesRuns_.pop_front()) {
+        const Run& note = notesRuns_.front();
+        doc_.runs.push_back(Run{note.start + textBase, note.format});
+    }
+    for (; !notesParagraphs_.empty(); notesParagraphs_.pop_front()) {
+        const Paragraph& note = notesParagraphs_.front();
+        doc_.paragraphs.push_back(Paragraph{note.firstRun + runBase, note.format});
+    }
 }
 
 // --- tokens ---

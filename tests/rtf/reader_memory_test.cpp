@@ -106,7 +106,8 @@ std::string everyCharFormat(std::size_t i)
 {
     const std::string size = "\\fs" + std::to_string(10 + i % 90);
     i /= 90;
-    const std::string flags = std::string(i & 1 ? "\\b" : "\\b0") + (i & 2 ? "\\i" : "\\i0") + (i & 4 ? "\\ul" : "\\ul0");
+    const std::string flags =
+        std::string(i & 1 ? "\\b" : "\\b0") + (i & 2 ? "\\i" : "\\i0") + (i & 4 ? "\\ul" : "\\ul0");
     i /= 8;
     return flags + "\\f" + std::to_string(i % 100) + "\\cf" + std::to_string(i / 100 % 100) + size + " a";
 }
@@ -156,7 +157,10 @@ TEST_P(ReaderMemory, PeakStaysWithinTenTimesTheInput)
 const MemoryCase kHostile[] = {
     // A long font name used by many runs: each run once held a copy of it.
     {"font_name_and_runs",
-     [] { return "{\\rtf1{\\fonttbl{\\f0 " + std::string(256 << 10, 'A') + ";}}\\f0 " + times("{\\b a}b", 32 << 10) + "}"; }},
+     [] {
+         const std::string name(256 << 10, 'A');
+         return "{\\rtf1{\\fonttbl{\\f0 " + name + ";}}\\f0 " + times("{\\b a}b", 32 << 10) + "}";
+     }},
     {"text", [] { return document(times("abcdefgh")); }},
     {"paragraphs", [] { return document(times("\\par")); }},
     {"paragraphs_by_line_break", [] { return document(times("\\\n")); }},
