@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <ranges>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -59,6 +58,43 @@ struct RunView {
     const CharFormat& format;
 };
 
+struct Document;
+
+// The runs of one paragraph, each seen with its text and format.
+class RunList {
+public:
+    class Iterator {
+    public:
+        Iterator(const Document& document, std::size_t run) : document_(&document), run_(run) {}
+        RunView operator*() const;
+        Iterator& operator++()
+        {
+            ++run_;
+            return *this;
+        }
+        bool operator==(const Iterator&) const = default;
+
+    private:
+        const Document* document_;
+        std::size_t run_;
+    };
+
+    RunList(const Document& document, std::pair<std::size_t, std::size_t> runs)
+        : document_(document), first_(runs.first), last_(runs.second)
+    {
+    }
+    Iterator begin() const { return {document_, first_}; }
+    Iterator end() const { return {document_, last_}; }
+    std::size_t size() const { return last_ - first_; }
+    bool empty() const { return first_ == last_; }
+    RunView operator[](std::size_t index) const { return *Iterator(document_, first_ + index); }
+
+private:
+    const Document& document_;
+    std::size_t first_;
+    std::size_t last_;
+};
+
 // Every paragraph but the last one ended with a paragraph mark; the last holds what followed the
 // final mark (often nothing). So the plain text is the paragraphs' texts joined by '\n', and a
 // document always has at least one paragraph.
@@ -78,11 +114,7 @@ struct Document {
     std::pair<std::size_t, std::size_t> runRange(std::size_t paragraph) const;
     std::u16string_view runText(std::size_t run) const;
     RunView run(std::size_t index) const { return {runText(index), charFormats[runs[index].format]}; }
-    auto runsOf(std::size_t paragraph) const
-    {
-        const auto [first, last] = runRange(paragraph);
-        return std::views::iota(first, last) | std::views::transform([this](std::size_t r) { return run(r); });
-    }
+    RunList runsOf(std::size_t paragraph) const { return {*this, runRange(paragraph)}; }
     std::u16string_view paragraphText(std::size_t paragraph) const;
     const ParagraphFormat& paragraphFormat(std::size_t paragraph) const
     {
@@ -99,5 +131,7 @@ struct Document {
 private:
     std::size_t textStart(std::size_t run) const { return run < runs.size() ? runs[run].start : text.size(); }
 };
+
+inline RunView RunList::Iterator::operator*() const { return document_->run(run_); }
 
 }  // namespace rtf
