@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +16,7 @@
 #include <QTextDocument>
 
 #include "content/error.h"
+#include "content/readfile.h"
 #include "rtf/reader.h"
 
 namespace ui {
@@ -112,11 +111,7 @@ RichView::RichView(QWidget* parent) : QTextEdit(parent)
 
 void RichView::loadFile(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw kitab::Error(kitab::format("Cannot open file %s", path.string()));
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    loadDocument(rtf::read(bytes));
+    loadDocument(rtf::read(content::readDocument(path)));
 }
 
 void RichView::loadDocument(rtf::Document document)
