@@ -13,7 +13,8 @@ namespace rtf {
 // Open addressing over 4-byte positions, at most three quarters full: a node-based map costs more
 // for each entry than a hostile file spends on adding one, and the reader's memory is bounded by
 // the size of its input. Beside each position a byte of its key's hash lets a probe pass the
-// other keys without reading the table, which may be far bigger than the caches.
+// other keys without reading the table, which may be far bigger than the caches. Positions must
+// fit in 32 bits, as they do for any input the reader accepts.
 template <typename Table, typename KeyOf, typename Hash>
 class TableIndex {
 public:
