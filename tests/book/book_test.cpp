@@ -165,7 +165,7 @@ TEST_F(BookWindow, FindNextStepsThroughEveryOccurrenceThenSaysThereAreNoMore)
     EXPECT_TRUE(boxes.texts.isEmpty());
     findNext(term);
     EXPECT_EQ(boxes.texts, QStringList{kNoResults});
-    EXPECT_EQ(boxes.titles, QStringList{"kitab"});
+    EXPECT_EQ(boxes.titles, QStringList{"book_tests"}) << "the program's file name";
     EXPECT_EQ(bookf.RichEdit1->selStart(), expected.last()) << "the last occurrence stays selected";
     EXPECT_EQ(selected(), term);
     findNext(term);
