@@ -1,4 +1,5 @@
 // The book window on the offscreen platform, over a small book of the test's own.
+#include <algorithm>
 #include <filesystem>
 
 #include <unistd.h>
@@ -267,6 +268,22 @@ TEST_F(BookWindow, PrintingPutsEveryLineOnPaperEvenWhenThePageRectangleIsLargerT
         const QString text = pdfText(path, QPageSize(QPageSize::A4).size(QPageSize::Point));
         for (const QString& word : words(400, "shelf"))
             ASSERT_TRUE(text.contains(word + ' ') || text.contains(word + '\n')) << word.toStdString();
+    }
+}
+
+TEST(PageRectangle, Is4200By6300PrinterPixelsFrom100100AndStaysOnThePrintableArea)
+{
+    for (const int dpi : {1200, 300}) {
+        SCOPED_TRACE(dpi);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setResolution(dpi);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        const QRect rect = Tbookf::pageRectOn(printer);
+        EXPECT_EQ(rect.topLeft(), QPoint(100, 100));
+        // Right 4300 and bottom 6400, those edges outside, or the end of the printable area.
+        EXPECT_EQ(rect.x() + rect.width(), std::min(4300, printer.width()));
+        EXPECT_EQ(rect.y() + rect.height(), std::min(6400, printer.height()));
     }
 }
 
