@@ -124,6 +124,40 @@ TEST_F(BookWindow, AListClickShowsTheSectionFromItsTopAndRemovesTheScratchFile)
     EXPECT_EQ(bookf.RichEdit1->text(), before);
 }
 
+TEST_F(BookWindow, ARightClickOrAPressBelowTheItemsLeavesTheListAndTheTextAsTheyWere)
+{
+    showBook();
+    clickRow(1);
+    findNext(QString::fromUtf8("الكتاب"));
+    const int start = bookf.RichEdit1->selStart();
+    ui::ListBox* list = bookf.ListBox1;
+    const QPoint belowTheItems(300, list->visualItemRect(list->item(4)).bottom() + 20);
+    ASSERT_LT(belowTheItems.y(), list->viewport()->height());
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"right-click another item",
+         [&] { QTest::mouseClick(list->viewport(), Qt::RightButton, {}, list->visualItemRect(list->item(3)).center()); }},
+        {"click below the last item", [&] { QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, belowTheItems); }},
+        {"drag from below the items onto one",
+         [&] {
+             QTest::mousePress(list->viewport(), Qt::LeftButton, {}, belowTheItems);
+             QTest::mouseMove(list->viewport(), list->visualItemRect(list->item(2)).center());
+             QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(list->itemIndex(), 1);
+        EXPECT_TRUE(bookf.RichEdit1->text().startsWith(QString::fromUtf8("فضل"))) << "the text is the selected item's";
+        EXPECT_EQ(bookf.RichEdit1->selStart(), start) << "the section was not loaded again";
+    }
+}
+
 TEST_F(BookWindow, ShowingAgainKeepsTheTextEmptiesTheTermAndAppliesTheCurrentHit)
 {
     showBook();
