@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QPrinter>
 #include <QProcess>
 #include <QScrollBar>
@@ -273,6 +274,24 @@ TEST_F(BookWindow, ThePopupMenusOneItemCopiesTheSelectedArabic)
     QApplication::clipboard()->clear();
     bookf.N1->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("صديق، والكتاب"));
+    const QMimeData* menuCopy = QApplication::clipboard()->mimeData();
+    const auto sortedFormats = [](const QMimeData* data) {
+        QStringList formats = data->formats();
+        formats.sort();
+        return formats.join(' ').toStdString();
+    };
+    const std::string formats = sortedFormats(menuCopy);
+    const QByteArray html = menuCopy->data("text/html");
+
+    // The same as the keyboard's copy, rich form included, for a word processor to paste.
+    QApplication::clipboard()->clear();
+    bookf.RichEdit1->setFocus();
+    QTest::keyClick(bookf.windowHandle(), Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* keyboardCopy = QApplication::clipboard()->mimeData();
+    EXPECT_EQ(formats, sortedFormats(keyboardCopy));
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("صديق، والكتاب"));
+    EXPECT_EQ(html.toStdString(), keyboardCopy->data("text/html").toStdString());
+    EXPECT_TRUE(html.contains("Simplified Arabic")) << html.toStdString();
 }
 
 QString pdfText(const QString& path, const QSizeF& pagePoints)
