@@ -2,6 +2,7 @@
 // the C library's byte-wise tolower leaves it as it is: the names must still match as ASCII.
 #include <cctype>
 #include <clocale>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
