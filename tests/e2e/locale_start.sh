@@ -7,8 +7,9 @@ start_display
 for name in tr_TR.UTF-8 ar_SA.UTF-8; do
     # A locale that does not load leaves the program in "C", and the run would show nothing.
     [ "$(LOCPATH=$locales LC_ALL=$name locale charmap 2>/dev/null)" = UTF-8 ] || fail "no locale $name in $locales"
-    runtime=$(mktemp -d)
-    start_program env LOCPATH="$locales" LANG="$name" LC_ALL="$name" XDG_RUNTIME_DIR="$runtime" "$kitab"
+    make_runtime_dir
+    at_exit rm -rf "$RUNTIME_DIR"
+    start_program env LOCPATH="$locales" LANG="$name" LC_ALL="$name" "$kitab"
     open_menu_by_click
     click_in "$menu" 560 80          # the contents entry
     book=$(wait_window 800x600 3) || fail "$name: the contents entry did not open the book window"
@@ -21,9 +22,7 @@ for name in tr_TR.UTF-8 ar_SA.UTF-8; do
     click_in "$book" 742 579         # back
     sleep 0.3
     click_in "$menu" 620 17          # close: the farewell
-    wait_exit 4 || fail "$name: the program did not end"
-    [ "$EXIT_STATUS" = 0 ] || fail "$name: exit status $EXIT_STATUS"
-    rm -rf "$runtime"
+    expect_clean_exit 4
     echo "$name: started, showed the introduction and ended"
 done
 echo "1 passed, 0 failed"

@@ -3,14 +3,12 @@
 # without the extension: Enter with an empty term in the book window says there are no results.
 source "$(dirname "$0")/lib.sh"
 kitab=$1
+start_display
 folder=$(mktemp -d)
+at_exit rm -rf "$folder"
 copy="$folder/كتابي.exe"
 cp "$kitab" "$copy"
-start_display
-trap 'stop_all; rm -rf "$folder"' EXIT
-runtime="$folder/runtime"
-mkdir -m 700 "$runtime"
-start_program env XDG_RUNTIME_DIR="$runtime" "$copy"
+start_program "$copy"
 # The windows are found by size: their titles may be the new name too.
 find_by_size() {
     local size=$1 end=$((SECONDS + $2))
