@@ -1,5 +1,6 @@
-# Shared steps of the end-to-end tests: a private Xvfb display, finding the program's windows
-# by their size (they all share one title), clicking inside them, waiting for the process.
+# Shared steps of the end-to-end tests: a private Xvfb display, a window manager and a task bar
+# where a test needs them, finding the program's windows by their size, clicking inside them,
+# waiting for the process.
 set -euo pipefail
 # A step that fails says where, rather than ending the test without a word.
 trap 'echo "FAIL: ${BASH_SOURCE[0]##*/} line $LINENO: $BASH_COMMAND" >&2' ERR
@@ -21,6 +22,9 @@ start_display() {
 
 stop_all() {
     [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null || true
+    [ -n "${PANEL_PID:-}" ] && kill "$PANEL_PID" 2>/dev/null || true
+    [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null || true
+    [ -n "${DESKTOP_HOME:-}" ] && rm -rf "$DESKTOP_HOME"
     [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
 }
 
@@ -29,12 +33,13 @@ start_program() {
     APP_PID=$!
 }
 
-# Prints the id of the visible window of that size (WIDTHxHEIGHT), waiting up to $2 seconds.
+# Prints the id of the program's visible window of that size (WIDTHxHEIGHT), waiting up to $2
+# seconds.
 wait_window() {
     local size=$1 timeout=${2:-10} id geometry
     local end=$((SECONDS + timeout))
     while [ $SECONDS -le $end ]; do
-        for id in $(xdotool search --onlyvisible --name '^kitab$' 2>/dev/null); do
+        for id in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
             geometry=$(xdotool getwindowgeometry "$id" | awk '/Geometry/ {print $2}')
             [ "$geometry" = "$size" ] && { echo "$id"; return 0; }
         done
@@ -72,4 +77,28 @@ wait_exit() {
     EXIT_STATUS=0
     wait "$APP_PID" || EXIT_STATUS=$?
     APP_PID=""
+}
+
+# A window manager (openbox) on the display, with a private home for its settings; waits until
+# it has taken the screen over.
+start_window_manager() {
+    export HOME=${DESKTOP_HOME:=$(mktemp -d)}
+    openbox --sm-disable >/dev/null 2>&1 &
+    WM_PID=$!
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.05
+    done
+    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+}
+
+# A task bar (tint2) along the bottom of the screen.
+start_panel() {
+    tint2 >/dev/null 2>&1 &
+    PANEL_PID=$!
+    for _ in $(seq 100); do
+        xdotool search --class '^tint2$' >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    fail "tint2 did not start"
 }
