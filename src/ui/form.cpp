@@ -1,5 +1,7 @@
 #include "ui/form.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -118,14 +120,8 @@ void Form::closeForm()
 void Form::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (event->spontaneous()) {
-        // Back on the screen from the task bar: not a new showing. Qt can miss the window
-        // manager's restore when the window comes back before Qt heard it had gone; it then
-        // still counts the window minimised, and so the whole program.
-        if (isMinimized())
-            showNormal();
-        return;
-    }
+    if (event->spontaneous())
+        return;  // restored from the task bar: not a new showing
     tieToWindowBelow();
     app_.bringToFront(this);
     if (windowHandle()) {
@@ -134,8 +130,9 @@ void Form::showEvent(QShowEvent* event)
         // focus that window gets.
         x11::setModal(*windowHandle(), isShowingModal());
     }
-    // Every key reaches the native window once, before it goes to the focused control.
-    if (style_.seesKeysFirst && windowHandle())
+    // Every key reaches the native window once, before it goes to the focused control; and the
+    // native window tells when the window manager takes it off the screen or puts it back.
+    if (windowHandle())
         windowHandle()->installEventFilter(this);
     guard([this] { FormShow(); });
     if (style_.forcedSize)
@@ -186,11 +183,29 @@ void Form::changeEvent(QEvent* event)
 
 bool Form::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != windowHandle() || event->type() != QEvent::KeyPress || !isEnabled())
+    if (watched != windowHandle())
+        return false;
+    if (event->type() == QEvent::Expose)
+        noticeRestoreOnScreen();
+    if (event->type() != QEvent::KeyPress || !style_.seesKeysFirst || !isEnabled())
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     guard([&] { FormKeyDown(key->key(), key->modifiers()); });
     return false;
+}
+
+// Qt can miss the window manager's restore of a window it minimised, when the window comes back
+// before Qt has heard that it went: the window is on the screen again while Qt still counts it,
+// and so the whole program, minimised. A window taken off the screen while minimised and put
+// back on it is restored, whatever Qt heard.
+void Form::noticeRestoreOnScreen()
+{
+    if (!windowHandle()->isExposed()) {
+        offScreenWhileMinimized_ = isMinimized();
+        return;
+    }
+    if (std::exchange(offScreenWhileMinimized_, false) && isMinimized())
+        showNormal();
 }
 
 void Form::tieToWindowBelow()

@@ -65,11 +65,13 @@ private:
     void centreOnScreen();
     void tieToWindowBelow();
     void untieWindowsAbove();
+    void noticeRestoreOnScreen();
 
     Application& app_;
     FormStyle style_;
     bool shownBefore_ = false;
     bool closing_ = false;
+    bool offScreenWhileMinimized_ = false;
     QEventLoop* modalLoop_ = nullptr;
 };
 

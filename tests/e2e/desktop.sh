@@ -21,6 +21,17 @@ wait_state() {
     return 1
 }
 
+# Double-clicks the first result line until the book window opens (a search under load may still
+# be running); its id goes to $book.
+open_first_hit() {
+    for _ in 1 2 3 4 5; do
+        click_in "$search" 300 80
+        xdotool click --repeat 2 --delay 80 1
+        book=$(wait_window 800x600 3) && return 0
+    done
+    return 1
+}
+
 title() { xprop -id "$1" _NET_WM_NAME | sed 's/^[^"]*"//; s/"$//'; }
 
 # Minimises through the window's minimise area at ($2, $3), then activates the window as a
@@ -82,16 +93,12 @@ click_in "$search" 283 40
 xdotool type --delay 50 "الكتاب"
 xdotool key Return
 sleep 1.5
-click_in "$search" 300 80
-xdotool click --repeat 2 --delay 80 1
-book=$(wait_window 800x600 4) || fail "the hit did not open the book window"
+open_first_hit || fail "the hit did not open the book window"
 sleep 0.5
 minimise_and_restore "$book" 743 18
 click_in "$book" 740 579          # back to the results
 sleep 0.5
-click_in "$search" 300 80
-xdotool click --repeat 2 --delay 80 1
-book=$(wait_window 800x600 4) || fail "the hit did not open the book window after the restore"
+open_first_hit || fail "the hit did not open the book window after the restore"
 sleep 0.5
 [ "$(wm_state "$book")" = Normal ] || fail "the book window came back $(wm_state "$book")"
 echo "restored through the book window shown from a hit: the next hit opens it on the screen"

@@ -24,8 +24,12 @@ stop_all() {
     [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null || true
     [ -n "${PANEL_PID:-}" ] && kill "$PANEL_PID" 2>/dev/null || true
     [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null || true
-    [ -n "${DESKTOP_HOME:-}" ] && rm -rf "$DESKTOP_HOME"
     [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
+    # The window manager and the task bar may still be writing their settings as they go.
+    if [ -n "${DESKTOP_HOME:-}" ]; then
+        wait ${PANEL_PID:-} ${WM_PID:-} 2>/dev/null || true
+        rm -rf "$DESKTOP_HOME" || true
+    fi
 }
 
 start_program() {

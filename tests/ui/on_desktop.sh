@@ -14,5 +14,5 @@ export XDG_RUNTIME_DIR
 chmod 700 "$XDG_RUNTIME_DIR"
 status=0
 "$@" || status=$?
-rm -rf "$XDG_RUNTIME_DIR"
+rm -rf "$XDG_RUNTIME_DIR" || true
 exit "$status"
