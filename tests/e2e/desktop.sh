@@ -90,7 +90,8 @@ click_in "$menu" 560 160
 search=$(wait_window 640x250 3) || search=$(wait_window 640x251 1) || fail "no search window"
 sleep 0.3
 click_in "$search" 283 40
-xdotool type --delay 50 "الكتاب"
+# "الكتاب" on the program's Arabic layout, key by key: no keymap change to race with.
+xdotool key --delay 50 h g semicolon j h f
 xdotool key Return
 sleep 1.5
 open_first_hit || fail "the hit did not open the book window"
