@@ -89,7 +89,7 @@ start_window_manager() {
     export HOME=${DESKTOP_HOME:=$(mktemp -d)}
     openbox --sm-disable >/dev/null 2>&1 &
     WM_PID=$!
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
         sleep 0.05
     done
@@ -100,7 +100,7 @@ start_window_manager() {
 start_panel() {
     tint2 >/dev/null 2>&1 &
     PANEL_PID=$!
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         xdotool search --class '^tint2$' >/dev/null 2>&1 && return 0
         sleep 0.05
     done
