@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a window test program on a desktop of its own: a private Xvfb display with openbox as
-# window manager and tint2 as task bar, the real X11 platform, private runtime and home folders.
+# window manager and tint2 as task bar, the real X11 platform, private runtime and home folders
+# (the display's own steps make them).
 # Listing the tests needs no desktop.
 for arg in "$@"; do
     [ "$arg" = --gtest_list_tests ] && exec env QT_QPA_PLATFORM=offscreen "$@"
@@ -9,10 +10,6 @@ source "$(dirname "$0")/../e2e/lib.sh"
 start_display
 start_window_manager
 start_panel
-XDG_RUNTIME_DIR=$(mktemp -d)
-export XDG_RUNTIME_DIR
-chmod 700 "$XDG_RUNTIME_DIR"
 status=0
 "$@" || status=$?
-rm -rf "$XDG_RUNTIME_DIR" || true
 exit "$status"
