@@ -1,0 +1,71 @@
+// The most heap a stretch of code holds at once, counted through the sanitizer's allocation
+// hooks. Without AddressSanitizer there are no hooks and nothing is counted.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KITAB_HEAP_HOOKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KITAB_HEAP_HOOKS 1
+#endif
+#endif
+
+#ifdef KITAB_HEAP_HOOKS
+#include <sanitizer/allocator_interface.h>
+#endif
+
+namespace fuzz {
+
+class HeapPeak {
+public:
+    // Counting starts with the first object and stops when it goes; one at a time.
+    HeapPeak() { start(); }
+    ~HeapPeak() { active_ = false; }
+    HeapPeak(const HeapPeak&) = delete;
+    HeapPeak& operator=(const HeapPeak&) = delete;
+
+    // Bytes above what was held at the start; none when this build cannot count.
+    std::optional<std::size_t> peak() const
+    {
+#ifdef KITAB_HEAP_HOOKS
+        return static_cast<std::size_t>(peak_);
+#else
+        return std::nullopt;
+#endif
+    }
+
+private:
+#ifdef KITAB_HEAP_HOOKS
+    static void start()
+    {
+        static const int installed = __sanitizer_install_malloc_and_free_hooks(onMalloc, onFree);
+        (void)installed;
+        current_ = peak_ = 0;
+        active_ = true;
+    }
+    static void onMalloc(const volatile void*, std::size_t size)
+    {
+        if (!active_)
+            return;
+        current_ += static_cast<long long>(size);
+        peak_ = std::max(peak_, current_);
+    }
+    static void onFree(const volatile void* pointer)
+    {
+        // Memory held from before the start counts down too: the count is relative.
+        if (active_)
+            current_ -= static_cast<long long>(__sanitizer_get_allocated_size(const_cast<const void*>(pointer)));
+    }
+    static inline bool active_ = false;
+    static inline long long current_ = 0;
+    static inline long long peak_ = 0;
+#else
+    static void start() {}
+#endif
+};
+
+}  // namespace fuzz
