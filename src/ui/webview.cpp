@@ -45,9 +45,11 @@ QString withoutLoneSurrogates(QString text)
 }
 
 // Stateless: a sequence cut short at the end of the file is an error too, not a wait for more.
+// The byte order mark is taken off before; a U+FEFF after it is text, not a second mark.
 QString decodeWhole(QStringConverter::Encoding encoding, QByteArrayView bytes)
 {
-    return withoutLoneSurrogates(QStringDecoder(encoding, QStringConverter::Flag::Stateless)(bytes));
+    const QStringConverter::Flags flags = QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+    return withoutLoneSurrogates(QStringDecoder(encoding, flags)(bytes));
 }
 
 QString fromSingleByte(int codePage, QByteArrayView bytes)
