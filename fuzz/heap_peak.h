@@ -31,19 +31,24 @@ public:
     // Bytes above what was held at the start; none when this build cannot count.
     std::optional<std::size_t> peak() const
     {
-#ifdef KITAB_HEAP_HOOKS
+        if (!counting)
+            return std::nullopt;
         return static_cast<std::size_t>(peak_);
-#else
-        return std::nullopt;
-#endif
     }
 
 private:
 #ifdef KITAB_HEAP_HOOKS
+    static constexpr bool counting = true;
+#else
+    static constexpr bool counting = false;
+#endif
+
     static void start()
     {
+#ifdef KITAB_HEAP_HOOKS
         static const int installed = __sanitizer_install_malloc_and_free_hooks(onMalloc, onFree);
         (void)installed;
+#endif
         current_ = peak_ = 0;
         active_ = true;
     }
@@ -56,16 +61,18 @@ private:
     }
     static void onFree(const volatile void* pointer)
     {
+#ifdef KITAB_HEAP_HOOKS
         // Memory held from before the start counts down too: the count is relative.
         if (active_)
             current_ -= static_cast<long long>(__sanitizer_get_allocated_size(const_cast<const void*>(pointer)));
+#else
+        (void)pointer;
+#endif
     }
+
     static inline bool active_ = false;
     static inline long long current_ = 0;
     static inline long long peak_ = 0;
-#else
-    static void start() {}
-#endif
 };
 
 }  // namespace fuzz
