@@ -15,7 +15,10 @@
 #endif
 
 #ifdef KITAB_HEAP_HOOKS
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's allocator interface, declared here: GCC does not ship its header.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, std::size_t),
+                                                         void (*onFree)(const volatile void*));
+extern "C" std::size_t __sanitizer_get_allocated_size(const volatile void* pointer);
 #endif
 
 namespace fuzz {
@@ -64,7 +67,7 @@ private:
 #ifdef KITAB_HEAP_HOOKS
         // Memory held from before the start counts down too: the count is relative.
         if (active_)
-            current_ -= static_cast<long long>(__sanitizer_get_allocated_size(const_cast<const void*>(pointer)));
+            current_ -= static_cast<long long>(__sanitizer_get_allocated_size(pointer));
 #else
         (void)pointer;
 #endif
