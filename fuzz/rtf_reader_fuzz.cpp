@@ -15,7 +15,7 @@ namespace {
 
 // A document may hold ten times its file at the most, beside tables every document has.
 constexpr std::size_t kHeapPerInputByte = 10;
-constexpr std::size_t kHeapAllowance = 64 * 1024;
+constexpr std::size_t kHeapAllowance = 16 * 1024;
 
 void check(bool condition)
 {
