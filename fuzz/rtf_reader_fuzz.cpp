@@ -13,9 +13,10 @@
 
 namespace {
 
-// A document may hold ten times its file at the most, beside tables every document has.
+// A document may hold ten times its file at the most. Beside that goes the reader's stack of open
+// groups, which a few hundred bytes of braces fill to the depth the reader stops at (110 KB).
 constexpr std::size_t kHeapPerInputByte = 10;
-constexpr std::size_t kHeapAllowance = 16 * 1024;
+constexpr std::size_t kHeapAllowance = 128 * 1024;
 
 void check(bool condition)
 {
