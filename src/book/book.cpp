@@ -5,7 +5,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include "content/error.h"
+#include "error/error.h"
 #include "content/titles.h"
 #include "content/unpack.h"
 #include "ui/application.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "content/error.h"
+#include "error/error.h"
 
 namespace content {
 

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "content/error.h"
+#include "error/error.h"
 
 namespace content {
 

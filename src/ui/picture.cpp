@@ -9,7 +9,7 @@
 
 #include <jpeglib.h>
 
-#include "content/error.h"
+#include "error/error.h"
 
 namespace ui {
 

@@ -14,7 +14,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "content/error.h"
+#include "error/error.h"
 #include "rtf/reader.h"
 
 namespace ui {

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "content/error.h"
+#include "error/error.h"
 #include "content/inflater.h"
 #include "content/resources.h"
 #include "content/titles.h"

@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "content/error.h"
+#include "error/error.h"
 #include "content/resources.h"
 #include "html/html.h"
 #include "message_boxes.h"

@@ -6,7 +6,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
-#include "content/error.h"
+#include "error/error.h"
 #include "message_boxes.h"
 #include "test_form.h"
 #include "ui/application.h"

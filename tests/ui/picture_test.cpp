@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "content/error.h"
+#include "error/error.h"
 #include "ui/picture.h"
 
 namespace {
