@@ -10,7 +10,7 @@
 Tmainf::Tmainf(ui::Application& app, const content::Catalogue& catalogue, Forms& forms)
     : ui::Form(app, skin::mainStyle()), Timer1(100, [this] { Timer1Timer(); }), forms_(forms)
 {
-    setPicture(catalogue, "main");
+    setPicture(catalogue.find("jpg", "main").bytes(), "main");
     Label4 = new ui::HotArea(this, {496, 56, 129, 49}, QStringLiteral("الفهرس"));
     Label5 = new ui::HotArea(this, {496, 136, 129, 49}, QStringLiteral("بحث"));
     Label6 = new ui::HotArea(this, {496, 216, 129, 49}, QStringLiteral("نبذة عن حياة الشيخ"));

@@ -10,7 +10,7 @@ Tsplashf::Tsplashf(ui::Application& app, const content::Catalogue& catalogue, Fo
       Timer2(1500, [this] { Timer2Timer(); }),
       forms_(forms)
 {
-    setPicture(catalogue, "splash");
+    setPicture(catalogue.find("jpg", "splash").bytes(), "splash");
     connect(Image1, &ui::Picture::clicked, this, [this] { ui::guard([this] { Image1Click(); }); });
 }
 

@@ -36,7 +36,7 @@ void paintCream(QWidget* widget)
 Tbookf::Tbookf(ui::Application& app, const content::Catalogue& catalogue, const content::WorkingDir& workdir)
     : ui::Form(app, bookStyle()), catalogue_(catalogue), workdir_(workdir)
 {
-    setPicture(catalogue, "book");
+    setPicture(catalogue.find("jpg", "book").bytes(), "book");
 
     ListBox1 = new ui::ListBox(this, {44, 57, 713, 112}, 13);
     for (int section = 1; section <= content::kSectionCount; ++section)

@@ -22,7 +22,7 @@ ui::FormStyle pageStyle()
 Thtmlf::Thtmlf(ui::Application& app, const content::Catalogue& catalogue, const content::WorkingDir& workdir)
     : ui::Form(app, pageStyle()), catalogue_(catalogue), workdir_(workdir)
 {
-    setPicture(catalogue, "page");
+    setPicture(catalogue.find("jpg", "page").bytes(), "page");
     // Created first of the controls: the only one that takes focus, so first in the tab order.
     WebBrowser1 = new ui::WebView(this);
     WebBrowser1->setGeometry(47, 66, 706, 481);

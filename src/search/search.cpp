@@ -21,7 +21,7 @@ Tsearchf::Tsearchf(ui::Application& app, const content::Catalogue& catalogue, co
                    Tbookf& bookf)
     : ui::Form(app, searchStyle()), catalogue_(catalogue), workdir_(workdir), bookf_(bookf)
 {
-    setPicture(catalogue, "search");
+    setPicture(catalogue.find("jpg", "search").bytes(), "search");
 
     Edit1 = new QLineEdit(this);
     Edit1->setGeometry(220, 30, 127, 21);

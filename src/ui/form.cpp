@@ -56,10 +56,9 @@ Form::~Form()
     app_.remove(this);
 }
 
-void Form::setPicture(const content::Catalogue& catalogue, std::string_view name)
+void Form::setPicture(std::span<const unsigned char> jpeg, std::string_view name)
 {
-    const content::Resource& picture = catalogue.find("jpg", name);
-    Image1->setImage(decodeJpeg({picture.data, picture.size}, name));
+    Image1->setImage(decodeJpeg(jpeg, name));
     Image1->lower();
 }
 

@@ -4,13 +4,14 @@
 #pragma once
 
 #include <optional>
+#include <span>
+#include <string_view>
 
 #include <QEventLoop>
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
 
-#include "content/catalogue.h"
 #include "ui/picture.h"
 
 namespace ui {
@@ -32,8 +33,8 @@ public:
     Form(Application& app, const FormStyle& style);
     ~Form() override;
 
-    // The picture: the embedded JPEG of that name; a missing or broken one throws kitab::Error.
-    void setPicture(const content::Catalogue& catalogue, std::string_view name);
+    // The picture from its JPEG bytes; a broken one throws kitab::Error naming the picture.
+    void setPicture(std::span<const unsigned char> jpeg, std::string_view name);
 
     void showModal();
     bool isShowingModal() const { return modalLoop_ != nullptr; }
