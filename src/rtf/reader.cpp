@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "rtf/codepage.h"
+#include "text/codepage.h"
 #include "rtf/keywords.h"
 #include "rtf/tokenizer.h"
 
@@ -493,7 +493,7 @@ void Reader::onFontTableWord(Keyword id, int parameter)
 {
     switch (id) {
     case Keyword::Font: startFont(parameter); break;
-    case Keyword::Charset: fontCodePage_ = codePageForCharset(parameter); break;
+    case Keyword::Charset: fontCodePage_ = text::codePageForCharset(parameter); break;
     case Keyword::CodePage: fontCodePage_ = std::max(parameter, 0); break;
     case Keyword::UnicodeSkip: state().unicodeSkip = std::max(parameter, 0); break;
     case Keyword::Unicode: onUnicode(parameter); break;
@@ -563,7 +563,7 @@ void Reader::onText(std::string_view bytes)
             if (c == ';')
                 commitFont();
             else if (fontOpen_ && static_cast<unsigned char>(c) >= 0x20)
-                fontName_.push_back(decodeByte(codePage, static_cast<unsigned char>(c)));
+                fontName_.push_back(text::decodeByte(codePage, static_cast<unsigned char>(c)));
         }
         break;
     }
@@ -631,7 +631,7 @@ void Reader::emitBytes(std::string_view bytes, int codePage)
             flushSurrogate();
             run = &runForText();
         }
-        run->text.push_back(byte < 0x80 ? byte : decodeByte(codePage, byte));
+        run->text.push_back(byte < 0x80 ? byte : text::decodeByte(codePage, byte));
     }
 }
 
@@ -783,7 +783,7 @@ void Reader::commitFont()
     if (!fontOpen_)
         return;
     fontOpen_ = false;
-    fonts_[fontNumber_] = Font{toUtf8(trimmed(fontName_)), fontCodePage_};
+    fonts_[fontNumber_] = Font{text::toUtf8(trimmed(fontName_)), fontCodePage_};
     fontCacheValid_ = false;
 }
 

@@ -18,7 +18,7 @@
 #include <QTextFrame>
 #include <QTextTable>
 
-#include "rtf/codepage.h"
+#include "text/codepage.h"
 #include "ui/richview.h"
 
 namespace ui {
@@ -38,7 +38,7 @@ QString decodeWhole(QStringConverter::Encoding encoding, QByteArrayView bytes)
 
 QString fromSingleByte(int codePage, QByteArrayView bytes)
 {
-    return QString::fromStdU16String(rtf::decode(codePage, {bytes.data(), static_cast<std::size_t>(bytes.size())}));
+    return QString::fromStdU16String(text::decode(codePage, {bytes.data(), static_cast<std::size_t>(bytes.size())}));
 }
 
 // The charset named by the first <meta charset> or <meta http-equiv="Content-Type"> near the top.
@@ -230,8 +230,8 @@ QString decodeHtml(QByteArrayView bytes)
     if (charset.startsWith(u"utf-16"))
         return decodeWhole(QStringConverter::Utf8, bytes);  // a meta we could read in ASCII was not written in UTF-16
     if (!charset.isEmpty()) {
-        const int codePage = rtf::codePageByName(charset.toStdString());
-        if (codePage == rtf::kUtf8CodePage)
+        const int codePage = text::codePageByName(charset.toStdString());
+        if (codePage == text::kUtf8CodePage)
             return decodeWhole(QStringConverter::Utf8, bytes);
         if (codePage != 0)
             return fromSingleByte(codePage, bytes);

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "rtf/codepage.h"
+#include "text/codepage.h"
 #include "rtf/reader.h"
 
 namespace {
@@ -14,7 +14,7 @@ using rtf::Align;
 using rtf::CharFormat;
 using rtf::Direction;
 
-std::string text(const rtf::Run& run) { return rtf::toUtf8(run.text); }
+std::string text(const rtf::Run& run) { return text::toUtf8(run.text); }
 
 CharFormat format(std::string font, int size, bool bold = false, bool italic = false, bool underline = false)
 {
@@ -129,7 +129,7 @@ TEST(ReaderRuns, RightToLeftVariantsCountInRightToLeftText)
 
     // Bytes are read in the code page of the font that shows them.
     const std::string fonts = "{\\rtf1{\\fonttbl{\\f0\\fcharset0 L;}{\\f1\\fcharset178 A;}}\\f0\\af1";
-    EXPECT_EQ(rtf::toUtf8(rtf::read(fonts + "\\rtlch\\'c7\\ltrch\\'c7}").plainText()), "\u0627\u00C7");
+    EXPECT_EQ(text::toUtf8(rtf::read(fonts + "\\rtlch\\'c7\\ltrch\\'c7}").plainText()), "\u0627\u00C7");
 }
 
 struct Para {

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "rtf/codepage.h"
+#include "text/codepage.h"
 #include "rtf/reader.h"
 
 namespace {
@@ -37,7 +37,7 @@ int main(int argc, char** argv)
     try {
         std::u16string text = rtf::read(bytes).plainText();
         std::replace(text.begin(), text.end(), u'\u2028', u'\n');
-        std::string out = rtf::toUtf8(text);
+        std::string out = text::toUtf8(text);
         // Every line ends with a newline, the last one too.
         if (!out.empty() && out.back() != '\n')
             out.push_back('\n');
