@@ -4,16 +4,18 @@
 #include <QIcon>
 #include <QImage>
 
+#include "layout/layout.h"
+
 namespace skin {
 
 ui::FormStyle splashStyle()
 {
-    return {.clientSize = {552, 316}};
+    return {.clientSize = layout::splash.clientSize};
 }
 
 ui::FormStyle mainStyle()
 {
-    return {.clientSize = {640, 480}, .alwaysOnTop = true};
+    return {.clientSize = layout::mainMenu.clientSize, .alwaysOnTop = true};
 }
 
 void applyIcon(const content::Catalogue& catalogue)

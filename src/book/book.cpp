@@ -6,6 +6,7 @@
 #include <QPrinterInfo>
 
 #include "error/error.h"
+#include "layout/layout.h"
 #include "content/titles.h"
 #include "content/unpack.h"
 #include "ui/application.h"
@@ -15,7 +16,10 @@ namespace {
 
 ui::FormStyle bookStyle()
 {
-    return {.clientSize = {792, 603}, .forcedSize = QSize(800, 600), .alwaysOnTop = true, .seesKeysFirst = true};
+    return {.clientSize = layout::bookWindow.clientSize,
+            .forcedSize = layout::bookWindow.forcedSize,
+            .alwaysOnTop = true,
+            .seesKeysFirst = true};
 }
 
 // Red 255, green 255, blue 236: the pale cream of the list, the text and the term box.
@@ -37,14 +41,15 @@ Tbookf::Tbookf(ui::Application& app, const content::Catalogue& catalogue, const 
     : ui::Form(app, bookStyle()), catalogue_(catalogue), workdir_(workdir)
 {
     setPicture(catalogue.find("jpg", "book").bytes(), "book");
+    const layout::BookWindow& at = layout::bookWindow;
 
-    ListBox1 = new ui::ListBox(this, {44, 57, 713, 112}, 13);
+    ListBox1 = new ui::ListBox(this, at.sectionList, 13);
     for (int section = 1; section <= content::kSectionCount; ++section)
         ListBox1->addItem(QString::fromUtf8(content::listTitle(section)));
     paintCream(ListBox1);
 
     RichEdit1 = new ui::RichView(this);
-    RichEdit1->setGeometry(45, 243, 711, 308);
+    RichEdit1->setGeometry(at.textView);
     RichEdit1->setFrameShape(QFrame::NoFrame);
     paintCream(RichEdit1);
     PopupMenu1 = new QMenu(this);
@@ -53,8 +58,8 @@ Tbookf::Tbookf(ui::Application& app, const content::Catalogue& catalogue, const 
     RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
 
     Edit1 = new QLineEdit(this);
-    Edit1->setGeometry(569, 194, 141, 25);
-    Edit1->setFixedHeight(25);
+    Edit1->setGeometry(at.termBox);
+    Edit1->setFixedHeight(at.termBox.height());
     Edit1->setLayoutDirection(Qt::RightToLeft);
     Edit1->setFrame(false);
     paintCream(Edit1);
@@ -62,11 +67,11 @@ Tbookf::Tbookf(ui::Application& app, const content::Catalogue& catalogue, const 
     setTabOrder(ListBox1, RichEdit1);
     setTabOrder(RichEdit1, Edit1);
 
-    Label1 = new ui::HotArea(this, {761, 4, 33, 28}, QStringLiteral("إغلاق"));
-    Label2 = new ui::HotArea(this, {727, 4, 33, 28}, QStringLiteral("تصغير"));
-    Label3 = new ui::HotArea(this, {710, 565, 65, 28}, QStringLiteral("عودة"));
-    Label4 = new ui::HotArea(this, {720, 192, 73, 33}, QStringLiteral("ابحث"));
-    Label5 = new ui::HotArea(this, {32, 555, 80, 28}, QStringLiteral("طباعة"));
+    Label1 = new ui::HotArea(this, at.close.rect, at.close.caption);
+    Label2 = new ui::HotArea(this, at.minimise.rect, at.minimise.caption);
+    Label3 = new ui::HotArea(this, at.back.rect, at.back.caption);
+    Label4 = new ui::HotArea(this, at.find.rect, at.find.caption);
+    Label5 = new ui::HotArea(this, at.print.rect, at.print.caption);
 
     connect(ListBox1, &ui::ListBox::clicked, this, [this] { ui::guard([this] { ListBox1Click(); }); });
     connect(RichEdit1, &QWidget::customContextMenuRequested, this,

@@ -21,13 +21,13 @@ void pointerLeft(QWidget* window)
 
 }  // namespace
 
-HotArea::HotArea(QWidget* parent, const QRect& rect, const QString& caption) : QWidget(parent)
+HotArea::HotArea(QWidget* parent, const QRect& rect, QStringView caption) : QWidget(parent)
 {
     setGeometry(rect);
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_NoSystemBackground);
-    setAccessibleName(caption);
+    setAccessibleName(caption.toString());
 }
 
 void HotArea::click()

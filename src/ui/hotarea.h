@@ -12,7 +12,7 @@ class HotArea : public QWidget {
     Q_OBJECT
 public:
     // caption: the text drawn under the area, its accessible name for screen readers.
-    HotArea(QWidget* parent, const QRect& rect, const QString& caption);
+    HotArea(QWidget* parent, const QRect& rect, QStringView caption);
 
     void onClick(std::function<void()> action) { click_ = std::move(action); }
 

@@ -33,7 +33,7 @@ TEST(ModalShowing, DisablesOnlyWindowsEnabledAtItsStartAndReturnsWhenHidden)
         // A window shown afterwards without a modal call takes input over the modal one.
         later.show();
         EXPECT_TRUE(later.isEnabled());
-        auto* area = new ui::HotArea(&later, {0, 0, 50, 50}, "area");
+        auto* area = new ui::HotArea(&later, {0, 0, 50, 50}, u"area");
         bool clicked = false;
         area->onClick([&] { clicked = true; });
         QTest::mouseClick(area, Qt::LeftButton);

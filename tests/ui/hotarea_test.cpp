@@ -11,8 +11,8 @@ namespace {
 struct TwoAreas : testing::Test {
     ui::Application app;
     TestForm form{app, {.clientSize = {200, 100}}};
-    ui::HotArea* minimise = new ui::HotArea(&form, {100, 6, 33, 25}, "minimise");
-    ui::HotArea* close = new ui::HotArea(&form, {134, 5, 33, 25}, "close");
+    ui::HotArea* minimise = new ui::HotArea(&form, {100, 6, 33, 25}, u"minimise");
+    ui::HotArea* close = new ui::HotArea(&form, {134, 5, 33, 25}, u"close");
 
     void SetUp() override
     {
