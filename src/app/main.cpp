@@ -7,6 +7,7 @@
 #include "html/html.h"
 #include "layout/layout.h"
 #include "ui/application.h"
+#include "ui/bind.h"
 
 Tmainf::Tmainf(ui::Application& app, const content::Catalogue& catalogue, Forms& forms)
     : ui::Form(app, skin::mainStyle()), Timer1(100, [this] { Timer1Timer(); }), forms_(forms)
@@ -21,14 +22,14 @@ Tmainf::Tmainf(ui::Application& app, const content::Catalogue& catalogue, Forms&
     Label9 = new ui::HotArea(this, at.close.rect, at.close.caption);
     Label10 = new ui::HotArea(this, at.minimise.rect, at.minimise.caption);
     Label11 = new ui::HotArea(this, at.exit.rect, at.exit.caption);
-    Label4->onClick([this] { Button1Click(); });
-    Label5->onClick([this] { Button2Click(); });
-    Label6->onClick([this] { Button3Click(); });
-    Label7->onClick([this] { Button6Click(); });
-    Label8->onClick([this] { Button5Click(); });
-    Label9->onClick([this] { Label9Click(); });
-    Label10->onClick([this] { Label10Click(); });
-    Label11->onClick([this] { Label9Click(); });
+    ui::bindEvent(Label4, &ui::HotArea::clicked, this, [this] { Button1Click(); });
+    ui::bindEvent(Label5, &ui::HotArea::clicked, this, [this] { Button2Click(); });
+    ui::bindEvent(Label6, &ui::HotArea::clicked, this, [this] { Button3Click(); });
+    ui::bindEvent(Label7, &ui::HotArea::clicked, this, [this] { Button6Click(); });
+    ui::bindEvent(Label8, &ui::HotArea::clicked, this, [this] { Button5Click(); });
+    ui::bindEvent(Label9, &ui::HotArea::clicked, this, [this] { Label9Click(); });
+    ui::bindEvent(Label10, &ui::HotArea::clicked, this, [this] { Label10Click(); });
+    ui::bindEvent(Label11, &ui::HotArea::clicked, this, [this] { Label9Click(); });
 }
 
 void Tmainf::Timer1Timer()

@@ -3,6 +3,7 @@
 #include "app/main.h"
 #include "app/skin.h"
 #include "ui/application.h"
+#include "ui/bind.h"
 
 Tsplashf::Tsplashf(ui::Application& app, const content::Catalogue& catalogue, Forms& forms)
     : ui::Form(app, skin::splashStyle()),
@@ -11,7 +12,7 @@ Tsplashf::Tsplashf(ui::Application& app, const content::Catalogue& catalogue, Fo
       forms_(forms)
 {
     setPicture(catalogue.find("jpg", "splash").bytes(), "splash");
-    connect(Image1, &ui::Picture::clicked, this, [this] { ui::guard([this] { Image1Click(); }); });
+    ui::bindEvent(Image1, &ui::Picture::clicked, this, [this] { Image1Click(); });
 }
 
 void Tsplashf::FormShow()

@@ -10,6 +10,7 @@
 #include "content/titles.h"
 #include "content/unpack.h"
 #include "ui/application.h"
+#include "ui/bind.h"
 #include "ui/keyboard.h"
 
 namespace {
@@ -73,15 +74,15 @@ Tbookf::Tbookf(ui::Application& app, const content::Catalogue& catalogue, const 
     Label4 = new ui::HotArea(this, at.find.rect, at.find.caption);
     Label5 = new ui::HotArea(this, at.print.rect, at.print.caption);
 
-    connect(ListBox1, &ui::ListBox::clicked, this, [this] { ui::guard([this] { ListBox1Click(); }); });
-    connect(RichEdit1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu1->popup(RichEdit1->viewport()->mapToGlobal(at)); });
-    connect(N1, &QAction::triggered, this, [this] { ui::guard([this] { N1Click(); }); });
-    Label1->onClick([this] { Label1Click(); });
-    Label2->onClick([this] { Label2Click(); });
-    Label3->onClick([this] { Label1Click(); });
-    Label4->onClick([this] { Button2Click(); });
-    Label5->onClick([this] { Label5Click(); });
+    ui::bindEvent(ListBox1, &ui::ListBox::clicked, this, [this] { ListBox1Click(); });
+    ui::bindEvent(RichEdit1, &QWidget::customContextMenuRequested, this,
+             [this](const QPoint& at) { PopupMenu1->popup(RichEdit1->viewport()->mapToGlobal(at)); });
+    ui::bindEvent(N1, &QAction::triggered, this, [this] { N1Click(); });
+    ui::bindEvent(Label1, &ui::HotArea::clicked, this, [this] { Label1Click(); });
+    ui::bindEvent(Label2, &ui::HotArea::clicked, this, [this] { Label2Click(); });
+    ui::bindEvent(Label3, &ui::HotArea::clicked, this, [this] { Label1Click(); });
+    ui::bindEvent(Label4, &ui::HotArea::clicked, this, [this] { Button2Click(); });
+    ui::bindEvent(Label5, &ui::HotArea::clicked, this, [this] { Label5Click(); });
 
     FormCreate();
 }

@@ -6,6 +6,7 @@
 #include "content/unpack.h"
 #include "layout/layout.h"
 #include "ui/application.h"
+#include "ui/bind.h"
 
 namespace {
 
@@ -31,9 +32,9 @@ Thtmlf::Thtmlf(ui::Application& app, const content::Catalogue& catalogue, const 
     Label1 = new ui::HotArea(this, at.close.rect, at.close.caption);
     Label2 = new ui::HotArea(this, at.minimise.rect, at.minimise.caption);
     Label3 = new ui::HotArea(this, at.back.rect, at.back.caption);
-    Label1->onClick([this] { Label1Click(); });
-    Label2->onClick([this] { Label2Click(); });
-    Label3->onClick([this] { Label1Click(); });
+    ui::bindEvent(Label1, &ui::HotArea::clicked, this, [this] { Label1Click(); });
+    ui::bindEvent(Label2, &ui::HotArea::clicked, this, [this] { Label2Click(); });
+    ui::bindEvent(Label3, &ui::HotArea::clicked, this, [this] { Label1Click(); });
 }
 
 void Thtmlf::showPage(int page)

@@ -5,6 +5,7 @@
 #include "content/unpack.h"
 #include "layout/layout.h"
 #include "ui/application.h"
+#include "ui/bind.h"
 
 namespace {
 
@@ -41,10 +42,10 @@ Tsearchf::Tsearchf(ui::Application& app, const content::Catalogue& catalogue, co
     Label1 = new ui::HotArea(this, at.close.rect, at.close.caption);
     Label2 = new ui::HotArea(this, at.minimise.rect, at.minimise.caption);
     Label4 = new ui::HotArea(this, at.search.rect, at.search.caption);
-    Label1->onClick([this] { Label1Click(); });
-    Label2->onClick([this] { Label2Click(); });
-    Label4->onClick([this] { Button1Click(); });
-    connect(ListBox1, &ui::ListBox::doubleClicked, this, [this] { ui::guard([this] { ListBox1DblClick(); }); });
+    ui::bindEvent(Label1, &ui::HotArea::clicked, this, [this] { Label1Click(); });
+    ui::bindEvent(Label2, &ui::HotArea::clicked, this, [this] { Label2Click(); });
+    ui::bindEvent(Label4, &ui::HotArea::clicked, this, [this] { Button1Click(); });
+    ui::bindEvent(ListBox1, &ui::ListBox::doubleClicked, this, [this] { ListBox1DblClick(); });
     Edit1->setFocus();
 }
 

@@ -2,8 +2,6 @@
 
 #include <QMouseEvent>
 
-#include "ui/application.h"
-
 namespace ui {
 
 namespace {
@@ -32,8 +30,7 @@ HotArea::HotArea(QWidget* parent, const QRect& rect, QStringView caption) : QWid
 
 void HotArea::click()
 {
-    if (click_)
-        guard(click_);
+    emit clicked();
 }
 
 void HotArea::mouseMoveEvent(QMouseEvent*)

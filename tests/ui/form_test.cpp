@@ -35,7 +35,7 @@ TEST(ModalShowing, DisablesOnlyWindowsEnabledAtItsStartAndReturnsWhenHidden)
         EXPECT_TRUE(later.isEnabled());
         auto* area = new ui::HotArea(&later, {0, 0, 50, 50}, u"area");
         bool clicked = false;
-        area->onClick([&] { clicked = true; });
+        QObject::connect(area, &ui::HotArea::clicked, [&] { clicked = true; });
         QTest::mouseClick(area, Qt::LeftButton);
         EXPECT_TRUE(QTest::qWaitFor([&] { return clicked; }, 1000));
         later.closeForm();

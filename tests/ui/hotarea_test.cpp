@@ -49,7 +49,7 @@ TEST_F(TwoAreas, LeavingAnAreaRestoresTheDefaultPointer)
 TEST_F(TwoAreas, AClickRunsTheActionAndTheAreaNeverTakesTheFocus)
 {
     int clicks = 0;
-    close->onClick([&] { ++clicks; });
+    QObject::connect(close, &ui::HotArea::clicked, [&] { ++clicks; });
     QTest::mouseClick(close, Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return clicks == 1; }, 1000));
     QTest::mouseClick(close, Qt::RightButton);
