@@ -104,6 +104,7 @@ TEST_F(BookWindow, AListClickShowsTheSectionFromItsTopAndRemovesTheScratchFile)
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         step.act();
+        QCoreApplication::processEvents();
         EXPECT_EQ(bookf.ListBox1->itemIndex(), step.section - 1);
         EXPECT_TRUE(bookf.RichEdit1->text().startsWith(firstWords[step.section - 1]));
         EXPECT_EQ(bookf.RichEdit1->selStart(), 0);
