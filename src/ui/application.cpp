@@ -12,8 +12,6 @@ namespace ui {
 
 namespace {
 
-Application* current = nullptr;
-
 void showBox(QMessageBox::Icon icon, const QString& text)
 {
     QMessageBox box(icon, applicationTitle(), text, QMessageBox::Ok, QApplication::activeWindow());
@@ -28,19 +26,7 @@ void showBox(QMessageBox::Icon icon, const QString& text)
 
 Application::Application()
 {
-    current = this;
     QApplication::setQuitOnLastWindowClosed(false);
-}
-
-Application::~Application()
-{
-    if (current == this)
-        current = nullptr;
-}
-
-Application& Application::instance()
-{
-    return *current;
 }
 
 void Application::add(Form* form)
