@@ -64,8 +64,8 @@ void Form::setPicture(std::span<const unsigned char> jpeg, std::string_view name
 
 void Form::showModal()
 {
-    // Like the classic modal call: only the windows enabled now are disabled, so a window shown
-    // later without a modal call still takes input.
+    // Only the windows enabled now are disabled, so a window shown later without a modal call
+    // (the book window over the search window) still takes input.
     QList<QPointer<QWidget>> disabled;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window != this && window->isVisible() && window->isEnabled()) {

@@ -1,6 +1,6 @@
 // A skinned window: frameless, black, its picture `Image1` at (0, 0) beneath every control.
-// Closing hides it and raises the close notification; showModal() behaves like the classic
-// modal call (disables the windows enabled when it starts, runs a nested loop until hidden).
+// Closing hides it and raises the close notification; showModal() disables the windows that are
+// enabled when it starts and runs a nested loop until this one is hidden.
 #pragma once
 
 #include <optional>
@@ -38,7 +38,7 @@ public:
 
     void showModal();
     bool isShowingModal() const { return modalLoop_ != nullptr; }
-    // Hides the window and raises FormClose (the classic Close()).
+    // Raises FormClose, then hides the window; the window and its controls stay for the next showing.
     void closeForm();
 
     Application& app() const { return app_; }

@@ -14,7 +14,7 @@ namespace ui {
 // paste) is left as it is.
 //
 // Alt+Shift, pressed in either order and released with no other key between, toggles between
-// Arabic and Latin, as on Windows. Ctrl+Shift is not a toggle: it begins the word-selection
+// Arabic and Latin, the chord Arabic typists already use. Ctrl+Shift is not a toggle: it begins the word-selection
 // chords of a line edit, and a toggle there would change the layout under the user's hands.
 void activateArabicLayout();
 bool arabicLayoutActive();

@@ -247,8 +247,8 @@ WebView::WebView(QWidget* parent) : QTextBrowser(parent)
     installArabicFontSubstitutes();
     setFont(pageFont());
     setUndoRedoEnabled(false);
-    // As the classic browser control does: the text width then stays the same while a long
-    // page is still being laid out, so no passing horizontal bar appears.
+    // The vertical bar is always there: the text width then stays the same while a long page is
+    // still being laid out, so no passing horizontal bar appears.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setOpenLinks(false);
     setOpenExternalLinks(false);
