@@ -56,6 +56,7 @@ OutputFile::OutputFile(const WorkingDir& dir, const fs::path& file) : path_(file
     const auto fail = [&] { throw kitab::Error(kitab::format("Cannot create file %s", path_.string())); };
     if (!dir.isSafe())
         fail();
+    // O_NONBLOCK: a FIFO planted under the name returns at once instead of waiting for a reader.
     fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
     if (fd_ < 0)
         fail();
