@@ -76,7 +76,7 @@ Tbookf::Tbookf(ui::Application& app, const content::Catalogue& catalogue, const 
 
     ui::bindEvent(ListBox1, &ui::ListBox::clicked, this, [this] { ListBox1Click(); });
     ui::bindEvent(RichEdit1, &QWidget::customContextMenuRequested, this,
-             [this](const QPoint& at) { PopupMenu1->popup(RichEdit1->viewport()->mapToGlobal(at)); });
+                  [this](const QPoint& point) { PopupMenu1->popup(RichEdit1->viewport()->mapToGlobal(point)); });
     ui::bindEvent(N1, &QAction::triggered, this, [this] { N1Click(); });
     ui::bindEvent(Label1, &ui::HotArea::clicked, this, [this] { Label1Click(); });
     ui::bindEvent(Label2, &ui::HotArea::clicked, this, [this] { Label2Click(); });
