@@ -108,6 +108,20 @@ TEST_F(View, ANonRtfFileIsAnErrorAndTheViewKeepsWhatItShowed)
     std::filesystem::remove(path);
 }
 
+TEST_F(View, AFolderOrAnEndlessDeviceIsAnErrorAndTheViewKeepsWhatItShowed)
+{
+    for (const std::filesystem::path& path : {std::filesystem::path(testing::TempDir()), std::filesystem::path("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        try {
+            view.loadFile(path);
+            ADD_FAILURE() << "no error";
+        } catch (const kitab::Error& e) {
+            EXPECT_EQ(e.what(), "Cannot open file " + path.string() + ": it is not a regular file");
+        }
+        EXPECT_EQ(view.text().left(4), QString::fromUtf8("كتاب"));
+    }
+}
+
 TEST_F(View, PrintsEveryPageIntoAPdf)
 {
     const QString path = QString::fromStdString(testing::TempDir()) + "kitab-view.pdf";
