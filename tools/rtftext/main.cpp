@@ -5,10 +5,10 @@
 #include <iostream>
 #include <string>
 
-#include "content/readfile.h"
 #include "error/error.h"
-#include "text/codepage.h"
 #include "rtf/reader.h"
+#include "text/codepage.h"
+#include "text/readfile.h"
 
 int main(int argc, char** argv)
 {
@@ -17,7 +17,7 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        std::u16string text = rtf::read(content::readDocument(argv[1])).plainText();
+        std::u16string text = rtf::read(text::readDocument(argv[1])).plainText();
         std::replace(text.begin(), text.end(), u'\u2028', u'\n');
         std::string out = text::toUtf8(text);
         // Every line ends with a newline, the last one too.
