@@ -12,6 +12,7 @@
 #include "ui/application.h"
 #include "ui/bind.h"
 #include "ui/keyboard.h"
+#include "ui/printqueue.h"
 
 namespace {
 
@@ -162,11 +163,14 @@ void Tbookf::printSection(QPrinter& printer)
 
 void Tbookf::Label5Click()
 {
-    const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
+    ui::PrintQueue queue = ui::PrintQueue::defaultQueue();
+    const QPrinterInfo printerInfo = QPrinterInfo::printerInfo(queue.printerName());
     if (printerInfo.isNull())
         throw kitab::Error("There is no default printer currently selected");
+    queue.checkReady();
     QPrinter printer(printerInfo, QPrinter::HighResolution);
     printSection(printer);
+    queue.checkJobTaken();
 }
 
 void Tbookf::Label1Click()
