@@ -19,6 +19,7 @@
 #include <QTextTable>
 
 #include "text/codepage.h"
+#include "ui/bind.h"
 #include "ui/richview.h"
 
 namespace ui {
@@ -307,7 +308,7 @@ WebView::WebView(QWidget* parent) : QTextBrowser(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setOpenLinks(false);
     setOpenExternalLinks(false);
-    connect(this, &QTextBrowser::anchorClicked, this, &WebView::followLink);
+    bindEvent(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) { followLink(link); });
 }
 
 void WebView::navigate(const QString& path)
