@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 
+#include "ui/accessible_hotarea.h"
+
 namespace ui {
 
 namespace {
@@ -25,6 +27,8 @@ HotArea::HotArea(QWidget* parent, const QRect& rect, QStringView caption) : QWid
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_NoSystemBackground);
+    // Before the name is set: setting it already asks for the area's accessible interface.
+    describeHotAreasToAssistiveTechnology();
     setAccessibleName(caption.toString());
 }
 
