@@ -10,12 +10,14 @@ namespace skin {
 
 ui::FormStyle splashStyle()
 {
-    return {.clientSize = layout::splash.clientSize};
+    return {.clientSize = layout::splash.clientSize, .title = QStringLiteral("في صحبة الكتاب")};
 }
 
 ui::FormStyle mainStyle()
 {
-    return {.clientSize = layout::mainMenu.clientSize, .alwaysOnTop = true};
+    return {.clientSize = layout::mainMenu.clientSize,
+            .alwaysOnTop = true,
+            .title = QStringLiteral("القائمة الرئيسية")};
 }
 
 void applyIcon(const content::Catalogue& catalogue)

@@ -21,7 +21,8 @@ ui::FormStyle bookStyle()
     return {.clientSize = layout::bookWindow.clientSize,
             .forcedSize = layout::bookWindow.forcedSize,
             .alwaysOnTop = true,
-            .seesKeysFirst = true};
+            .seesKeysFirst = true,
+            .title = QStringLiteral("الفهرس")};
 }
 
 // Red 255, green 255, blue 236: the pale cream of the list, the text and the term box.

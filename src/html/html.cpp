@@ -16,7 +16,8 @@ ui::FormStyle pageStyle()
             .forcedSize = layout::pageWindow.forcedSize,
             .alwaysOnTop = true,
             .stretchPicture = true,
-            .rightToLeft = true};
+            .rightToLeft = true,
+            .title = QStringLiteral("صفحة معلومات")};
 }
 
 }  // namespace

@@ -11,7 +11,10 @@ namespace {
 
 ui::FormStyle searchStyle()
 {
-    return {.clientSize = layout::searchWindow.clientSize, .alwaysOnTop = true, .seesKeysFirst = true};
+    return {.clientSize = layout::searchWindow.clientSize,
+            .alwaysOnTop = true,
+            .seesKeysFirst = true,
+            .title = QStringLiteral("البحث في الكتاب")};
 }
 
 // A result line is the term, this many spaces, then the section's title.

@@ -1,6 +1,8 @@
 // A skinned window: frameless, black, its picture `Image1` at (0, 0) beneath every control.
 // Closing hides it and raises the close notification; showModal() disables the windows that are
 // enabled when it starts and runs a nested loop until this one is hidden.
+// On a desktop every window but the main one is transient for the window below it, and each
+// tells the window manager its title and its fixed size.
 #pragma once
 
 #include <optional>
@@ -25,6 +27,7 @@ struct FormStyle {
     bool seesKeysFirst = false;        // key presses reach FormKeyDown before the focused control
     bool stretchPicture = false;       // the picture fills the window instead of its natural size
     bool rightToLeft = false;
+    QString title;                     // for the task switcher and screen readers
 };
 
 class Form : public QWidget {
@@ -36,6 +39,9 @@ public:
     // The picture from its JPEG bytes; a broken one throws kitab::Error naming the picture.
     void setPicture(std::span<const unsigned char> jpeg, std::string_view name);
 
+    // The classic Show: a hidden window becomes visible; one already shown comes to the top as a
+    // new showing, its on-show steps run again.
+    void show();
     void showModal();
     bool isShowingModal() const { return modalLoop_ != nullptr; }
     // Raises FormClose, then hides the window; the window and its controls stay for the next showing.
@@ -58,11 +64,15 @@ protected:
 
 private:
     void centreOnScreen();
+    void tieToWindowBelow();
+    void untieWindowsAbove();
+    void noticeRestoreOnScreen();
 
     Application& app_;
     FormStyle style_;
     bool shownBefore_ = false;
     bool closing_ = false;
+    bool offScreenWhileMinimized_ = false;
     QEventLoop* modalLoop_ = nullptr;
 };
 
