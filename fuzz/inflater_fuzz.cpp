@@ -9,7 +9,7 @@
 
 #include <zlib.h>
 
-#include "content/error.h"
+#include "error/error.h"
 #include "content/inflater.h"
 
 namespace {

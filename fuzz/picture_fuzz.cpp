@@ -6,7 +6,7 @@
 
 #include <QImage>
 
-#include "content/error.h"
+#include "error/error.h"
 #include "ui/picture.h"
 
 namespace {

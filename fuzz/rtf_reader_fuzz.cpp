@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "heap_peak.h"
-#include "rtf/codepage.h"
+#include "text/codepage.h"
 #include "rtf/reader.h"
 
 namespace {
@@ -57,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         readAndCheck("{\\rtf1 " + std::string(bytes));
 
     // UTF-8 decoding is idempotent through a round trip: whatever it replaced stays replaced.
-    const std::u16string utf16 = rtf::decode(rtf::kUtf8CodePage, bytes);
-    check(rtf::decode(rtf::kUtf8CodePage, rtf::toUtf8(utf16)) == utf16);
-    check(rtf::decode(1256, bytes).size() == size);
+    const std::u16string utf16 = text::decode(text::kUtf8CodePage, bytes);
+    check(text::decode(text::kUtf8CodePage, text::toUtf8(utf16)) == utf16);
+    check(text::decode(1256, bytes).size() == size);
     return 0;
 }

@@ -9,7 +9,7 @@
 
 #include <jpeglib.h>
 
-#include "content/error.h"
+#include "error/error.h"
 
 namespace ui {
 
@@ -64,7 +64,9 @@ QImage decodeJpeg(std::span<const unsigned char> bytes, std::string_view name)
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = errorExit;
     errors.base.emit_message = emitMessage;
-    // Only trivially destructible locals live across setjmp; the image is made after the header.
+    // Nothing with a destructor is created on the stack between setjmp and a longjmp back to it,
+    // since the jump would skip that destructor: the image is a volatile pointer to the heap,
+    // deleted on either path.
     QImage* volatile image = nullptr;
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);

@@ -18,7 +18,8 @@
 #include <QTextFrame>
 #include <QTextTable>
 
-#include "rtf/codepage.h"
+#include "text/codepage.h"
+#include "ui/bind.h"
 #include "ui/richview.h"
 
 namespace ui {
@@ -54,7 +55,7 @@ QString decodeWhole(QStringConverter::Encoding encoding, QByteArrayView bytes)
 
 QString fromSingleByte(int codePage, QByteArrayView bytes)
 {
-    return QString::fromStdU16String(rtf::decode(codePage, {bytes.data(), static_cast<std::size_t>(bytes.size())}));
+    return QString::fromStdU16String(text::decode(codePage, {bytes.data(), static_cast<std::size_t>(bytes.size())}));
 }
 
 // The charset named by the first <meta charset> or <meta http-equiv="Content-Type"> near the top.
@@ -301,8 +302,8 @@ QString decodeHtml(QByteArrayView bytes)
     if (charset.startsWith(u"utf-16"))
         return decodeWhole(QStringConverter::Utf8, bytes);  // a meta we could read in ASCII was not written in UTF-16
     if (!charset.isEmpty()) {
-        const int codePage = rtf::codePageByName(charset.toStdString());
-        if (codePage == rtf::kUtf8CodePage)
+        const int codePage = text::codePageByName(charset.toStdString());
+        if (codePage == text::kUtf8CodePage)
             return decodeWhole(QStringConverter::Utf8, bytes);
         if (codePage != 0)
             return fromSingleByte(codePage, bytes);
@@ -318,12 +319,12 @@ WebView::WebView(QWidget* parent) : QTextBrowser(parent)
     installArabicFontSubstitutes();
     setFont(pageFont());
     setUndoRedoEnabled(false);
-    // As the classic browser control does: the text width then stays the same while a long
-    // page is still being laid out, so no passing horizontal bar appears.
+    // The vertical bar is always there: the text width then stays the same while a long page is
+    // still being laid out, so no passing horizontal bar appears.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setOpenLinks(false);
     setOpenExternalLinks(false);
-    connect(this, &QTextBrowser::anchorClicked, this, &WebView::followLink);
+    bindEvent(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) { followLink(link); });
 }
 
 void WebView::navigate(const QString& path)
