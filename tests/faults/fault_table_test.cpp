@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "book/book.h"
+#include "cups_queues.h"
 #include "fixture_book.h"
 #include "html/html.h"
 #include "message_boxes.h"
@@ -55,10 +57,12 @@ using Step = std::function<void(Faults&)>;
 struct Fault {
     const char* name;
     bool needsRoot = false;
+    bool needsPrintQueue = false;              // a queue of the test's own as the default printer
     std::function<void(FixtureBook&)> damage;  // the book's resources, before the windows are made
     Step plant;                                // the working folder, after section 1 is shown
     Step act;                                  // what the reader does
-    std::string message;                       // the one box the reader sees; "" for none; $WORK is the folder
+    std::string message;                       // the one box the reader sees; "" for none
+                                               // ($WORK: the working folder, $QUEUE: the queue)
     QString view;                              // how the book window's view starts afterwards; "" not looked at
     std::vector<std::string> folder;           // the names left in the working folder, when it is a folder
     Step check;                                // anything else the row leaves behind
@@ -87,11 +91,16 @@ struct Faults : testing::TestWithParam<Fault> {
     std::unique_ptr<Tsearchf> searchf;
     std::unique_ptr<Thtmlf> htmlf;
     std::vector<fs::path> mounts;
+    std::optional<CupsQueue> queue;
+    std::optional<UserDefaultPrinter> defaultPrinter;
+    std::optional<DeadPrintServer> deadServer;
 
     void SetUp() override
     {
         if (GetParam().needsRoot && ::geteuid() != 0)
             GTEST_SKIP() << "needs root";
+        if (const std::string why = CupsQueue::unavailable(); GetParam().needsPrintQueue && !why.empty())
+            GTEST_SKIP() << why;
         fs::create_directories(outside);
         fs::permissions(outside, fs::perms::owner_all);
         for (const char* name : kOutsideFiles)
@@ -156,6 +165,13 @@ struct Faults : testing::TestWithParam<Fault> {
         return shown;
     }
 
+    const CupsQueue& defaultQueue()
+    {
+        queue.emplace("Faults");
+        defaultPrinter.emplace(queue->name());
+        return *queue;
+    }
+
     // The names in the working folder, listed only when it is a real folder and not a link.
     std::vector<std::string> folderNames() const
     {
@@ -169,8 +185,12 @@ struct Faults : testing::TestWithParam<Fault> {
     }
     std::string expectedMessage(std::string text) const
     {
-        if (const std::size_t at = text.find("$WORK"); at != std::string::npos)
-            text.replace(at, 5, workdir.path().string());
+        const auto put = [&](std::string_view name, const std::string& value) {
+            if (const std::size_t at = text.find(name); at != std::string::npos)
+                text.replace(at, name.size(), value);
+        };
+        put("$WORK", workdir.path().string());
+        put("$QUEUE", queue ? queue->name() : "");
         return text;
     }
 };
@@ -188,6 +208,17 @@ Step searchFor(const QString& term)
 Step openPage(int page)
 {
     return [page](Faults& f) { EXPECT_FALSE(f.openPage(page)) << "the page window does not show"; };
+}
+
+Step print()
+{
+    return [](Faults& f) { f.bookf->Label5->click(); };
+}
+
+void bookWindowStays(Faults& f)
+{
+    EXPECT_TRUE(f.bookf->isVisible());
+    EXPECT_EQ(f.bookf->ListBox1->itemIndex(), 0);
 }
 
 std::string damagedAtTheEnd(std::string stream)
@@ -208,6 +239,8 @@ std::string assetBytes(const std::string& path)
     return readFile(fs::path(KITAB_SOURCE_DIR) / path);
 }
 
+constexpr fs::perms kOpenToOthers = fs::perms(0755);
+
 void replaceFolderWith(Faults& f, const std::function<void(const fs::path&)>& make)
 {
     fs::remove_all(f.workdir.path());
@@ -216,7 +249,9 @@ void replaceFolderWith(Faults& f, const std::function<void(const fs::path&)>& ma
 
 const Fault kFaults[] = {
     {.name = "DamagedSection",
-     .damage = [](FixtureBook& b) { b.replace("RTF", "TRIAL3", damagedAtTheEnd(FixtureBook::deflate(FixtureBook::rtf({u8("كيف نقرأ")})))); },
+     .damage = [](FixtureBook& b) {
+         b.replace("RTF", "TRIAL3", damagedAtTheEnd(FixtureBook::deflate(FixtureBook::rtf({u8("كيف نقرأ")}))));
+     },
      .act = readSection(3),
      .message = "zlib: incorrect data check",
      .view = kIntroduction,
@@ -260,7 +295,9 @@ const Fault kFaults[] = {
      .view = kIntroduction,
      .folder = {}},
     {.name = "FolderIsALink",
-     .plant = [](Faults& f) { replaceFolderWith(f, [&](const fs::path& at) { fs::create_directory_symlink(f.outside, at); }); },
+     .plant = [](Faults& f) {
+         replaceFolderWith(f, [&](const fs::path& at) { fs::create_directory_symlink(f.outside, at); });
+     },
      .act = openPage(1),
      .message = "Cannot create file $WORK/1.htm",
      .view = kIntroduction},
@@ -286,12 +323,14 @@ const Fault kFaults[] = {
      .view = kIntroduction,
      .folder = {}},
     {.name = "FolderIsOpenToOthers",
-     .plant = [](Faults& f) { fs::permissions(f.workdir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec); },
+     .plant = [](Faults& f) { fs::permissions(f.workdir.path(), kOpenToOthers); },
      .act = readSection(2),
      .message = "Cannot create file $WORK/5.rtf",
      .view = kIntroduction,
      .folder = {},
-     .check = [](Faults& f) { EXPECT_EQ(fs::status(f.workdir.path()).permissions() & fs::perms::all, fs::perms(0755)) << "left as the reader set it"; }},
+     .check = [](Faults& f) {
+         EXPECT_EQ(fs::status(f.workdir.path()).permissions(), kOpenToOthers) << "left as the reader set it";
+     }},
     {.name = "TruncatedPicture",
      .damage = [](FixtureBook& b) {
          std::string jpeg = assetBytes("assets/pictures/book.jpg");
@@ -319,7 +358,9 @@ const Fault kFaults[] = {
      .act = readSection(4),
      .view = u8("عميق"),
      .folder = {},
-     .check = [](Faults& f) { EXPECT_TRUE(f.bookf->RichEdit1->text().contains(u8("آخر"))) << "the text after the groups shows too"; }},
+     .check = [](Faults& f) {
+         EXPECT_TRUE(f.bookf->RichEdit1->text().contains(u8("آخر"))) << "the text after the groups shows too";
+     }},
     {.name = "MoreHitsThanTheTableHolds",
      .act = searchFor(kHitLetter),
      .view = kIntroduction,
@@ -342,6 +383,34 @@ const Fault kFaults[] = {
              f.bookf->Label1->click();  // back to the results
          }
      }},
+    {.name = "PrinterRefusesJobs",
+     .needsPrintQueue = true,
+     .plant = [](Faults& f) { f.defaultQueue().reject(); },
+     .act = print(),
+     .message = "The printer $QUEUE is not accepting jobs",
+     .view = kIntroduction,
+     .folder = {},
+     .check = bookWindowStays},
+    {.name = "PrinterIsStopped",
+     .needsPrintQueue = true,
+     .plant = [](Faults& f) { f.defaultQueue().disable(); },
+     .act = print(),
+     .message = "The printer $QUEUE is stopped",
+     .view = kIntroduction,
+     .folder = {},
+     .check = bookWindowStays},
+    {.name = "NoPrintServer",
+     .needsPrintQueue = true,
+     .plant = [](Faults& f) { f.defaultQueue(); },
+     .act = [](Faults& f) {
+         f.deadServer.emplace(f.root);
+         f.bookf->Label5->click();
+         f.deadServer.reset();
+     },
+     .message = "The print server cannot be reached",
+     .view = kIntroduction,
+     .folder = {},
+     .check = bookWindowStays},
 };
 
 TEST_P(Faults, AreToldToTheReaderAndLeaveNothingBroken)
@@ -364,8 +433,9 @@ TEST_P(Faults, AreToldToTheReaderAndLeaveNothingBroken)
             fault.act(*this);
     }
 
-    const QStringList expected = fault.message.empty() ? QStringList{}
-                                                       : QStringList{QString::fromStdString(expectedMessage(fault.message))};
+    QStringList expected;
+    if (!fault.message.empty())
+        expected << QString::fromStdString(expectedMessage(fault.message));
     EXPECT_EQ(boxes.texts, expected);
     if (!fault.view.isEmpty()) {
         ASSERT_TRUE(bookf);
@@ -376,6 +446,9 @@ TEST_P(Faults, AreToldToTheReaderAndLeaveNothingBroken)
     EXPECT_EQ(folderNames(), folder);
     for (const char* name : kOutsideFiles)
         EXPECT_EQ(readFile(outside / name), kOutsideContent) << "outside the working folder: " << name;
+    if (queue) {
+        EXPECT_TRUE(queue->jobs().empty()) << "no job reached the printer";
+    }
     if (fault.check)
         fault.check(*this);
 }
