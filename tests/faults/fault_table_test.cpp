@@ -261,6 +261,18 @@ const Fault kFaults[] = {
          EXPECT_TRUE(f.bookf->RichEdit1->text().startsWith(kIntroduction));
          EXPECT_TRUE(f.folderNames().empty()) << "the next section read takes its place and goes";
      }},
+    {.name = "DamagedSectionInASearch",
+     .damage = [](FixtureBook& b) {
+         b.replace("RTF", "TRIAL3", damagedAtTheEnd(FixtureBook::deflate(FixtureBook::rtf({u8("كيف نقرأ الكتاب")}))));
+     },
+     .act = searchFor(u8("الكتاب")),
+     .message = "zlib: incorrect data check",
+     .view = kIntroduction,
+     .folder = {"5.rtf"},
+     .check = [](Faults& f) {
+         EXPECT_EQ(f.searchf->ListBox1->count(), 2) << "the lines of the sections before stay";
+         EXPECT_EQ(f.searchf->hit(2).section, 1);
+     }},
     {.name = "MissingSection",
      .damage = [](FixtureBook& b) { b.remove("RTF", "TRIAL4"); },
      .act = readSection(4),
@@ -315,6 +327,20 @@ const Fault kFaults[] = {
      .view = kIntroduction,
      .folder = {"5.rtf"},
      .check = [](Faults& f) { EXPECT_EQ(f.searchf->ListBox1->count(), 0) << "and no no-results message"; }},
+    {.name = "FolderHoldsAHardLinkWhenAHitIsOpened",
+     .act = [](Faults& f) {
+         f.search(u8("الكتاب"));
+         fs::remove(f.workdir.scratchFile());
+         fs::create_hard_link(f.outside / "5.rtf", f.workdir.scratchFile());
+         f.openLine(1);
+     },
+     .message = "Cannot create file $WORK/5.rtf",
+     .view = kIntroduction,
+     .folder = {"5.rtf"},
+     .check = [](Faults& f) {
+         EXPECT_EQ(f.searchf->currentHit.hit_section, 0) << "the current hit stays as it was";
+         EXPECT_FALSE(f.bookf->isVisible());
+     }},
     {.name = "FolderBelongsToAnotherUser",
      .needsRoot = true,
      .plant = [](Faults& f) { ASSERT_EQ(::chown(f.workdir.path().c_str(), 65534, 65534), 0); },
