@@ -118,8 +118,7 @@ void Tbookf::ListBox1Click()
     content::unpackSection(catalogue_, workdir_, row + 1);
     RichEdit1->loadFile(workdir_.scratchFile());
     RichEdit1->scrollCaret();
-    std::error_code ignored;
-    std::filesystem::remove(workdir_.scratchFile(), ignored);
+    workdir_.remove(workdir_.scratchFile());
 }
 
 void Tbookf::FormKeyDown(int key, Qt::KeyboardModifiers)

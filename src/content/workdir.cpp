@@ -31,6 +31,12 @@ int openPrivateFolder(const fs::path& path) noexcept
     return fd;
 }
 
+// Only a file of this folder: the name is all that is used below.
+bool isFileOf(const WorkingDir& dir, const fs::path& file)
+{
+    return file.has_filename() && file == dir.path() / file.filename();
+}
+
 fs::path tempFolder()
 {
     std::error_code ec;
@@ -74,14 +80,24 @@ bool WorkingDir::isSafe() const noexcept
     return true;
 }
 
+void WorkingDir::remove(const fs::path& file) const noexcept
+{
+    if (!isFileOf(*this, file))
+        return;
+    const int fd = openPrivateFolder(path_);
+    if (fd < 0)
+        return;
+    ::unlinkat(fd, file.filename().c_str(), 0);
+    ::close(fd);
+}
+
 OutputFile::OutputFile(const WorkingDir& dir, const fs::path& file) : path_(file)
 {
     const auto fail = [&] {
         release();
         throw kitab::Error(kitab::format("Cannot create file %s", path_.string()));
     };
-    // Only a file of this folder: the name is all that is used below.
-    if (!file.has_filename() || file != dir.path() / file.filename())
+    if (!isFileOf(dir, file))
         fail();
     folder_ = openPrivateFolder(dir.path());
     if (folder_ < 0)

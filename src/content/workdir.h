@@ -25,6 +25,10 @@ public:
     void ensure() const noexcept;
     // True when the folder exists, is a real directory (not a link), is ours and private.
     bool isSafe() const noexcept;
+    // Deletes a file of the folder through the folder itself, as OutputFile makes one, so a
+    // folder swapped for a link never has the link's target deleted from. Failure is ignored:
+    // a file that will not go is replaced by the next unpacking.
+    void remove(const std::filesystem::path& file) const noexcept;
 
 private:
     std::filesystem::path path_;

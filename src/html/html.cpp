@@ -44,8 +44,7 @@ void Thtmlf::showPage(int page)
     const std::filesystem::path file = workdir_.pageFile(page);
     WebBrowser1->navigate(QString::fromStdU16String(file.u16string()));
     showModal();
-    std::error_code ignored;  // a file that will not go is overwritten by the next showing
-    std::filesystem::remove(file, ignored);
+    workdir_.remove(file);
 }
 
 void Thtmlf::Label1Click()

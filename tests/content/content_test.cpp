@@ -219,6 +219,36 @@ TEST_F(Unpacking, AFolderSwappedForALinkWhileInUseIsNeverWrittenThrough)
     EXPECT_FALSE(fs::exists(target / "5.rtf"));
 }
 
+// Deleting goes through the folder as making does: whatever stands at the folder's path when the
+// file is deleted, only the folder's own file goes.
+TEST_F(Unpacking, RemovingDeletesTheFolderFileAndNothingThroughALinkInItsPlace)
+{
+    dir.make();
+    content::unpackSection(catalogue, dir, 2);
+    dir.remove(dir.scratchFile());
+    EXPECT_FALSE(fs::exists(dir.scratchFile()));
+    dir.remove(dir.scratchFile());  // already gone: nothing to report
+
+    const fs::path target = root / "elsewhere";
+    fs::create_directories(target);
+    std::ofstream(target / "5.rtf") << "keep";
+    std::ofstream(target / "1.htm") << "keep";
+    std::ofstream(root / "beside.rtf") << "keep";
+    dir.remove(root / "beside.rtf");
+    dir.remove(dir.path() / ".." / "beside.rtf");
+    EXPECT_EQ(readFile(root / "beside.rtf"), "keep") << "only a file of the folder itself";
+
+    // The folder swapped for a link after its file was made, as a racer would.
+    content::unpackSection(catalogue, dir, 2);
+    fs::rename(dir.path(), root / "moved");
+    fs::create_directory_symlink(target, dir.path());
+    dir.remove(dir.scratchFile());
+    dir.remove(dir.pageFile(1));
+    EXPECT_EQ(readFile(target / "5.rtf"), "keep");
+    EXPECT_EQ(readFile(target / "1.htm"), "keep");
+    EXPECT_TRUE(fs::exists(root / "moved" / "5.rtf"));
+}
+
 // The temp folder a session names must be absolute: a relative one would follow the current
 // folder, which may be anyone's.
 TEST(WorkingFolder, IsAbsoluteWhateverTheEnvironmentSays)

@@ -6,9 +6,7 @@
 
 #include "content/resources.h"
 
-namespace {
-
-std::string deflate9(const std::string& text)
+std::string FixtureBook::deflate(const std::string& text)
 {
     uLongf size = compressBound(static_cast<uLong>(text.size()));
     std::string out(size, '\0');
@@ -17,8 +15,6 @@ std::string deflate9(const std::string& text)
     out.resize(size);
     return out;
 }
-
-}  // namespace
 
 std::string FixtureBook::rtf(const QStringList& paragraphs)
 {
@@ -50,8 +46,24 @@ FixtureBook::FixtureBook(const std::array<QStringList, 5>& sections)
     }
     static const char* const names[] = {"TRIAL1", "TRIAL2", "TRIAL3", "TRIAL4", "TRIAL5"};
     for (std::size_t i = 0; i < sections.size(); ++i) {
-        const std::string& z = storage_.emplace_back(deflate9(rtf(sections[i])));
+        const std::string& z = storage_.emplace_back(deflate(rtf(sections[i])));
         table_.push_back({"RTF", names[i], reinterpret_cast<const unsigned char*>(z.data()), z.size()});
     }
+    catalogue_ = content::Catalogue(table_);
+}
+
+void FixtureBook::remove(const char* type, const char* name)
+{
+    std::erase_if(table_, [&](const content::Resource& r) {
+        return std::strcmp(r.type, type) == 0 && std::strcmp(r.name, name) == 0;
+    });
+    catalogue_ = content::Catalogue(table_);
+}
+
+void FixtureBook::replace(const char* type, const char* name, std::string bytes)
+{
+    remove(type, name);
+    const std::string& stored = storage_.emplace_back(std::move(bytes));
+    table_.push_back({type, name, reinterpret_cast<const unsigned char*>(stored.data()), stored.size()});
     catalogue_ = content::Catalogue(table_);
 }

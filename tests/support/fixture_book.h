@@ -18,8 +18,15 @@ public:
 
     const content::Catalogue& catalogue() const { return catalogue_; }
 
+    // Puts bytes, stored as they are, in place of a resource; before any window is made over the
+    // catalogue, since the windows keep a reference into it.
+    void replace(const char* type, const char* name, std::string bytes);
+    void remove(const char* type, const char* name);
+
     // The RTF a section is written as: one right-to-left paragraph per entry, characters as \u.
     static std::string rtf(const QStringList& paragraphs);
+    // A section's bytes as the build stores them: a level 9 zlib stream.
+    static std::string deflate(const std::string& text);
 
 private:
     std::deque<std::string> storage_;
