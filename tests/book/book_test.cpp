@@ -1,8 +1,6 @@
 // The book window on the offscreen platform, over a small book of the test's own.
 #include <filesystem>
 
-#include <unistd.h>
-
 #include <QApplication>
 #include <QClipboard>
 #include <QPrinter>
@@ -16,6 +14,7 @@
 #include "book/book.h"
 #include "fixture_book.h"
 #include "message_boxes.h"
+#include "test_folder.h"
 #include "ui/application.h"
 
 namespace fs = std::filesystem;
@@ -41,7 +40,8 @@ struct BookWindow : testing::Test {
         QStringList{QString::fromUtf8("آداب صحبة الكتاب")},
         QStringList{words(400, "shelf").join(' '), QString::fromUtf8("مكتبة البيت آخر سطر")},
     }};
-    fs::path root = fs::path(testing::TempDir()) / ("kitab-book-" + std::to_string(::getpid()));
+    TestFolder folder;
+    const fs::path root = folder / "work";
     content::WorkingDir workdir{root};
     ui::Application app;
     MessageBoxes boxes;
@@ -49,7 +49,6 @@ struct BookWindow : testing::Test {
     Tbookf bookf{app, book.catalogue(), workdir};
 
     void SetUp() override { bookf.readHitFrom(&hit); }
-    void TearDown() override { fs::remove_all(root); }
 
     void showBook()
     {

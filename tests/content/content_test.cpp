@@ -4,7 +4,6 @@
 #include <string>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -14,6 +13,7 @@
 #include "content/resources.h"
 #include "content/titles.h"
 #include "content/unpack.h"
+#include "test_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -42,7 +42,8 @@ content::Resource resource(const char* type, const char* name, const std::string
 
 // A working folder of the test's own, and a small catalogue beside the real one.
 struct Unpacking : testing::Test {
-    fs::path root = fs::path(testing::TempDir()) / ("kitab-content-" + std::to_string(::getpid()));
+    TestFolder folder;
+    const fs::path& root = folder.path();
     content::WorkingDir dir{root / "work"};
     std::string longSection = std::string(20000, 'a') + "{\\rtf1 long}";
     std::string shortSection = "{\\rtf1 short}";
@@ -61,9 +62,6 @@ struct Unpacking : testing::Test {
         resource("HTM", "FIRST1", page),      resource("HTM", "FIRST2", ""),
     };
     content::Catalogue catalogue{table};
-
-    void SetUp() override { fs::create_directories(root); }
-    void TearDown() override { fs::remove_all(root); }
 };
 
 TEST_F(Unpacking, ASectionInflatesIntoTheScratchFileAndAShorterOneReplacesItWhole)

@@ -1,5 +1,4 @@
 // The web view: charsets, direction, what it reads from disk, and where its links lead.
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,6 +14,7 @@
 #include <QTextLayout>
 #include <gtest/gtest.h>
 
+#include "test_folder.h"
 #include "ui/webview.h"
 
 using namespace std::string_literals;
@@ -33,18 +33,6 @@ const QString kSaying = QString::fromUtf8("قال الشيخ: القراءة ص�
 QString fixture(const char* name)
 {
     return QStringLiteral(KITAB_SOURCE_DIR "/tests/html/fixtures/") + QString::fromLatin1(name);
-}
-
-// A fresh folder of the running test's own: ctest runs the tests side by side.
-std::filesystem::path freshFolder(const std::string& name)
-{
-    const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
-    std::string owner = std::string(test.test_suite_name()) + "." + test.name();
-    std::replace(owner.begin(), owner.end(), '/', '_');
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / ("kitab-" + owner) / name;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
 }
 
 void writeFile(const std::filesystem::path& path, const std::string& bytes)
@@ -100,6 +88,7 @@ TEST(DecodeHtml, FollowsTheByteOrderMarkThenTheDeclaredCharsetThenUtf8ThenWindow
 }
 
 struct View : testing::Test {
+    TestFolder testFolder;
     QWidget window;
     ui::WebView view{&window};
     View()
@@ -205,7 +194,7 @@ TEST_F(View, ARightToLeftTableStartsItsRowsAtTheRightSpansIncluded)
 
 TEST_F(View, ArabicTextIsSetInANaskhFaceWhateverWindowsFaceThePageNames)
 {
-    const std::filesystem::path folder = freshFolder("fonts");
+    const std::filesystem::path folder = testFolder.folder("fonts");
     const QStringList naskh = {"Amiri", "Scheherazade", "KacstBook", "KacstOne"};
     struct Case {
         const char* what;
@@ -229,7 +218,7 @@ TEST_F(View, ArabicTextIsSetInANaskhFaceWhateverWindowsFaceThePageNames)
 
 TEST_F(View, TheDirectionComesFromHtmlOrBodyAndAPageThatNamesNoneLeavesItToTheParagraphs)
 {
-    const std::filesystem::path folder = freshFolder("direction");
+    const std::filesystem::path folder = testFolder.folder("direction");
     struct Case {
         const char* what;
         std::string html;
@@ -265,7 +254,7 @@ int countPixels(const QImage& image, QColor colour)
 
 TEST_F(View, ReadsPicturesFromThePagesFolderAndNothingElse)
 {
-    const std::filesystem::path root = freshFolder("resources");
+    const std::filesystem::path root = testFolder.folder("resources");
     const std::filesystem::path folder = root / "page";
     std::filesystem::create_directories(folder / "page_files");
     const auto picture = [](QColor colour, const std::filesystem::path& path) {
@@ -315,7 +304,7 @@ public slots:
 
 struct Links : View {
     Browser browser;
-    const std::filesystem::path folder = freshFolder("links");
+    const std::filesystem::path folder = testFolder.folder("links");
     Links()
     {
         QDesktopServices::setUrlHandler("https", &browser, "open");

@@ -1,8 +1,6 @@
 // The search window and opening its hits, on the offscreen platform over a small book.
 #include <filesystem>
 
-#include <unistd.h>
-
 #include <QApplication>
 #include <QTest>
 #include <QWindow>
@@ -12,6 +10,7 @@
 #include "fixture_book.h"
 #include "message_boxes.h"
 #include "search/search.h"
+#include "test_folder.h"
 #include "ui/application.h"
 
 namespace fs = std::filesystem;
@@ -34,7 +33,8 @@ struct SearchWindow : testing::Test {
         QStringList{u8("آداب صحبة الكتاب وسفينة واحدة")},
         QStringList{QString(u8("ط ")).repeated(1200)},
     }};
-    fs::path root = fs::path(testing::TempDir()) / ("kitab-search-" + std::to_string(::getpid()));
+    TestFolder folder;
+    const fs::path root = folder / "work";
     content::WorkingDir workdir{root};
     ui::Application app;
     MessageBoxes boxes;
@@ -47,7 +47,6 @@ struct SearchWindow : testing::Test {
         searchf.show();
         QApplication::setActiveWindow(&searchf);
     }
-    void TearDown() override { fs::remove_all(root); }
 
     void search(const QString& term)
     {

@@ -10,6 +10,7 @@
 
 #include "content/error.h"
 #include "rtf/reader.h"
+#include "test_folder.h"
 #include "ui/richview.h"
 
 namespace {
@@ -24,6 +25,7 @@ const char* const kBook =
     "\\pard\\rtlpar\\qr \\'c7\\'e1\\'df\\'ca\\'c7\\'c8}";
 
 struct View : testing::Test {
+    TestFolder folder;
     QWidget window;
     ui::RichView view{&window};
     void SetUp() override { view.loadDocument(rtf::read(kBook)); }
@@ -100,22 +102,20 @@ TEST_F(View, CopyPutsTheSelectedArabicOnTheClipboardInLogicalOrder)
 
 TEST_F(View, ANonRtfFileIsAnErrorAndTheViewKeepsWhatItShowed)
 {
-    const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "kitab-not-rtf.rtf";
+    const std::filesystem::path path = folder / "not-rtf.rtf";
     std::ofstream(path) << "<html>not rtf</html>";
     EXPECT_THROW(view.loadFile(path), std::runtime_error);
-    EXPECT_THROW(view.loadFile(path.string() + ".missing"), kitab::Error);
+    EXPECT_THROW(view.loadFile(folder / "missing.rtf"), kitab::Error);
     EXPECT_EQ(view.text().left(4), QString::fromUtf8("كتاب"));
-    std::filesystem::remove(path);
 }
 
 TEST_F(View, PrintsEveryPageIntoAPdf)
 {
-    const QString path = QString::fromStdString(testing::TempDir()) + "kitab-view.pdf";
+    const QString path = QString::fromStdString((folder / "view.pdf").string());
     QPdfWriter pdf(path);
     pdf.setResolution(600);
     view.print(pdf, QRect(100, 100, 4200, 6300));
     EXPECT_GT(QFileInfo(path).size(), 1000);
-    QFile::remove(path);
 }
 
 }  // namespace
