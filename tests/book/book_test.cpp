@@ -36,7 +36,7 @@ struct BookWindow : testing::Test {
         QStringList{QString::fromUtf8("مقدمة الكتاب"), QString::fromUtf8("هذا الكتاب في صحبة الكتاب")},
         QStringList{QString::fromUtf8("فضل القراءة: الكتاب صديق، والكتاب معلم، والكتاب رفيق"),
                     QString::fromUtf8("قَرَأَ الطالب Kitab ثم kitab")},
-        QStringList{QString::fromUtf8("كيف نقرأ")},
+        QStringList{QString::fromUtf8("كيف نقرأ"), QString::fromUtf8("ههههه")},
         QStringList{QString::fromUtf8("آداب صحبة الكتاب")},
         QStringList{words(400, "shelf").join(' '), QString::fromUtf8("مكتبة البيت آخر سطر")},
     }};
@@ -174,6 +174,21 @@ TEST_F(BookWindow, FindNextStepsThroughEveryOccurrenceThenSaysThereAreNoMore)
     bookf.RichEdit1->setSelStart(40);
     findNext(term);
     EXPECT_EQ(bookf.RichEdit1->selStart(), expected.first());
+}
+
+TEST_F(BookWindow, FindNextGoesOnAfterTheWholeOccurrenceSoOccurrencesDoNotOverlap)
+{
+    showBook();
+    clickRow(2);
+    const QString term = QString::fromUtf8("هه");
+    for (const int at : {9, 11}) {
+        findNext(term);
+        EXPECT_EQ(bookf.RichEdit1->selStart(), at);
+        EXPECT_EQ(selected(), term);
+    }
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    findNext(term);
+    EXPECT_EQ(boxes.texts, QStringList{kNoResults}) << "five letters hold two occurrences of two";
 }
 
 TEST_F(BookWindow, FindNextIsExactAndCaseSensitive)
