@@ -96,10 +96,22 @@ TEST_F(View, SelectionStartAndLengthWorkBeforeAndAfterTheViewIsShown)
 TEST_F(View, CopyPutsTheSelectedArabicOnTheClipboardInLogicalOrder)
 {
     window.show();
-    view.setSelStart(5);
-    view.setSelLength(13);
-    view.copySelection();
-    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("قَرَأَ الكتاب"));
+    struct Case {
+        const char* what;
+        int start, length;
+        const char* copied;
+    };
+    const Case cases[] = {
+        {"within a paragraph", 5, 13, "قَرَأَ الكتاب"},
+        {"across a paragraph end, a new line in its place", 0, 11, "كتاب\nقَرَأَ"},
+        {"ending with a paragraph end", 0, 5, "كتاب\n"},
+    };
+    for (const Case& c : cases) {
+        view.setSelStart(c.start);
+        view.setSelLength(c.length);
+        view.copySelection();
+        EXPECT_EQ(QApplication::clipboard()->text().toStdString(), c.copied) << c.what;
+    }
 }
 
 TEST_F(View, ANonRtfFileIsAnErrorAndTheViewKeepsWhatItShowed)
