@@ -25,6 +25,11 @@ inline void PrintTo(const QString& text, std::ostream* out)
     *out << '"' << text.toStdString() << '"';
 }
 
+inline void PrintTo(const QUrl& url, std::ostream* out)
+{
+    *out << url.toString().toStdString();
+}
+
 namespace {
 
 const QString kTitle = QString::fromUtf8("الكتاب المضيء");
@@ -302,18 +307,23 @@ public slots:
     void open(const QUrl& url) { opened.append(url); }
 };
 
+// Every scheme the view may hand on, and file: besides, reaches the stand-in, never the desktop.
+const char* const kHandedSchemes[] = {"http", "https", "mailto", "file"};
+
 struct Links : View {
     Browser browser;
     const std::filesystem::path folder = testFolder.folder("links");
     Links()
     {
-        QDesktopServices::setUrlHandler("https", &browser, "open");
-        QDesktopServices::setUrlHandler("mailto", &browser, "open");
+        for (const char* scheme : kHandedSchemes)
+            QDesktopServices::setUrlHandler(scheme, &browser, "open");
         std::string html = "<html dir=\"rtl\"><head><meta charset=\"utf-8\"></head><body>"
                            "<p><a href=\"#end\">إلى الآخر</a></p>"
                            "<p><a href=\"https://example.org/\">موقع المؤسسة</a></p>"
                            "<p><a href=\"mailto:info@example.org\">البريد</a></p>"
-                           "<p><a href=\"other.htm\">صفحة أخرى</a></p>";
+                           "<p><a href=\"http://example.org/old\">الموقع القديم</a></p>"
+                           "<p><a href=\"other.htm\">صفحة أخرى</a></p>"
+                           "<p><a href=\"file:///etc/passwd\">ملف على القرص</a></p>";
         for (int i = 0; i < 80; ++i)
             html += "<p>فقرة " + std::to_string(i) + "</p>";
         html += "<p><a name=\"end\"></a>الآخر</p></body></html>";
@@ -324,8 +334,8 @@ struct Links : View {
     }
     ~Links() override
     {
-        QDesktopServices::unsetUrlHandler("https");
-        QDesktopServices::unsetUrlHandler("mailto");
+        for (const char* scheme : kHandedSchemes)
+            QDesktopServices::unsetUrlHandler(scheme);
     }
     void click(const char* caption)
     {
@@ -354,8 +364,12 @@ TEST_F(Links, ALinkOutOfThePageGoesToTheDesktopsBrowserAndTheViewStays)
     const QString page = view.text();
     click("موقع المؤسسة");
     click("البريد");
+    click("الموقع القديم");
     click("صفحة أخرى");
-    EXPECT_EQ(browser.opened, (QList<QUrl>{QUrl("https://example.org/"), QUrl("mailto:info@example.org")}));
+    click("ملف على القرص");
+    EXPECT_EQ(browser.opened, (QList<QUrl>{QUrl("https://example.org/"), QUrl("mailto:info@example.org"),
+                                           QUrl("http://example.org/old")}))
+        << "local files are neither opened by the desktop nor shown";
     EXPECT_EQ(view.text(), page) << "neither the outside links nor a local file replace the page";
     EXPECT_EQ(view.verticalScrollBar()->value(), 0);
 }
