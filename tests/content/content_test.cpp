@@ -4,6 +4,7 @@
 #include <string>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -13,6 +14,7 @@
 #include "content/resources.h"
 #include "content/titles.h"
 #include "content/unpack.h"
+#include "content/workdir.h"
 #include "test_folder.h"
 
 namespace fs = std::filesystem;
@@ -151,6 +153,19 @@ TEST_F(Unpacking, AFolderOrFileThatIsALinkOrNotPrivateIsRefused)
 
     fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::others_all);
     EXPECT_THROW(content::unpackSection(catalogue, dir, 2), kitab::Error);
+}
+
+TEST(WorkingFolder, IsKitabInTheSessionsRuntimeFolderElseAFolderOfTheUsersInTheTempFolder)
+{
+    const TestFolder folder;  // sets a runtime folder of its own, and puts the old one back
+    EXPECT_EQ(content::WorkingDir::forCurrentUser().path(), folder.runtimeDir() / "kitab");
+    const fs::path fallback = fs::temp_directory_path() / ("kitab-" + std::to_string(::getuid()));
+    for (const char* runtime : {"", "relative/runtime"}) {
+        ::setenv("XDG_RUNTIME_DIR", runtime, 1);
+        EXPECT_EQ(content::WorkingDir::forCurrentUser().path(), fallback) << '"' << runtime << '"';
+    }
+    ::unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(content::WorkingDir::forCurrentUser().path(), fallback);
 }
 
 TEST(Catalogue, FindsByTypeAndNameIgnoringCase)
