@@ -1,8 +1,8 @@
 #include "test_folder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
-#include <stdexcept>
 #include <system_error>
 
 #include <sys/stat.h>
