@@ -14,15 +14,37 @@ namespace content {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The folder itself, never a link to one, and only when it is ours and closed to others;
+// -1 otherwise. Every later step goes through this descriptor, not the path again.
+int openPrivateFolder(const fs::path& path) noexcept
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+fs::path tempFolder()
+{
+    std::error_code ec;
+    const fs::path temp = fs::temp_directory_path(ec);
+    return !ec && temp.is_absolute() ? temp : fs::path("/tmp");
+}
+
+}  // namespace
+
 WorkingDir WorkingDir::forCurrentUser()
 {
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/')
         return WorkingDir(fs::path(runtime) / "kitab");
-    std::error_code ec;
-    fs::path temp = fs::temp_directory_path(ec);
-    if (ec)
-        temp = "/tmp";
-    return WorkingDir(temp / ("kitab-" + std::to_string(::getuid())));
+    return WorkingDir(tempFolder() / ("kitab-" + std::to_string(::getuid())));
 }
 
 fs::path WorkingDir::pageFile(int page) const
@@ -32,7 +54,7 @@ fs::path WorkingDir::pageFile(int page) const
 
 void WorkingDir::make() const noexcept
 {
-    // An existing folder is fine; a foreign or linked one is caught by isSafe() when a file is made.
+    // An existing folder is fine; a foreign or linked one is refused when a file is made in it.
     ::mkdir(path_.c_str(), 0700);
 }
 
@@ -45,32 +67,59 @@ void WorkingDir::ensure() const noexcept
 
 bool WorkingDir::isSafe() const noexcept
 {
-    struct stat st {};
-    if (::lstat(path_.c_str(), &st) != 0)
+    const int fd = openPrivateFolder(path_);
+    if (fd < 0)
         return false;
-    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+    ::close(fd);
+    return true;
 }
 
 OutputFile::OutputFile(const WorkingDir& dir, const fs::path& file) : path_(file)
 {
-    const auto fail = [&] { throw kitab::Error(kitab::format("Cannot create file %s", path_.string())); };
-    if (!dir.isSafe())
+    const auto fail = [&] {
+        release();
+        throw kitab::Error(kitab::format("Cannot create file %s", path_.string()));
+    };
+    // Only a file of this folder: the name is all that is used below.
+    if (!file.has_filename() || file != dir.path() / file.filename())
         fail();
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+    folder_ = openPrivateFolder(dir.path());
+    if (folder_ < 0)
+        fail();
+    // Not truncated on open: a file that turns out to be shared must be left as it was.
+    fd_ = ::openat(folder_, file.filename().c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
     if (fd_ < 0)
         fail();
     struct stat st {};
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(fd_, 0) != 0) {
-        ::close(fd_);
-        fd_ = -1;
+    // A second link is a name for the same file elsewhere, outside the folder perhaps.
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || ::ftruncate(fd_, 0) != 0)
         fail();
-    }
 }
 
 OutputFile::~OutputFile()
 {
+    release();
+}
+
+void OutputFile::release() noexcept
+{
     if (fd_ >= 0)
         ::close(fd_);
+    if (folder_ >= 0)
+        ::close(folder_);
+    fd_ = -1;
+    folder_ = -1;
+}
+
+void OutputFile::failWrite()
+{
+    // A part of a section or page is worse than none: a view would show it as if whole.
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    ::unlinkat(folder_, path_.filename().c_str(), 0);
+    release();
+    throw kitab::Error(kitab::format("Cannot write file %s", path_.string()));
 }
 
 void OutputFile::write(const void* data, std::size_t size)
@@ -81,7 +130,7 @@ void OutputFile::write(const void* data, std::size_t size)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            throw kitab::Error(kitab::format("Cannot write file %s", path_.string()));
+            failWrite();
         bytes += n;
         size -= static_cast<std::size_t>(n);
     }
@@ -89,10 +138,13 @@ void OutputFile::write(const void* data, std::size_t size)
 
 void OutputFile::close()
 {
+    if (fd_ < 0)
+        return;
     const int fd = fd_;
     fd_ = -1;
-    if (fd >= 0 && ::close(fd) != 0)
-        throw kitab::Error(kitab::format("Cannot write file %s", path_.string()));
+    if (::close(fd) != 0)
+        failWrite();
+    release();
 }
 
 }  // namespace content

@@ -11,7 +11,8 @@ class WorkingDir {
 public:
     explicit WorkingDir(std::filesystem::path path) : path_(std::move(path)) {}
 
-    // $XDG_RUNTIME_DIR/kitab when the session has one, else kitab-<uid> in the system's temp folder.
+    // $XDG_RUNTIME_DIR/kitab when the session has one, else kitab-<uid> in the system's temp
+    // folder; a variable that names a relative folder is ignored.
     static WorkingDir forCurrentUser();
 
     const std::filesystem::path& path() const { return path_; }
@@ -29,8 +30,11 @@ private:
     std::filesystem::path path_;
 };
 
-// Creates (or replaces) a file for writing, mode 0600, refusing links and anything but a regular
-// file, inside a folder that must pass WorkingDir::isSafe. Throws "Cannot create file %s".
+// Creates (or replaces) a file of the working folder for writing, mode 0600. The folder is opened
+// once and checked on that descriptor, and the file is made relative to it, so a folder swapped
+// for a link after the check is never written through; a link, a hard-linked file or anything
+// but a regular file is refused. Throws "Cannot create file %s". A write that fails removes the
+// partial file and throws "Cannot write file %s".
 class OutputFile {
 public:
     OutputFile(const WorkingDir& dir, const std::filesystem::path& file);
@@ -42,7 +46,11 @@ public:
     void close();  // reports a failed final write
 
 private:
+    [[noreturn]] void failWrite();
+    void release() noexcept;
+
     std::filesystem::path path_;
+    int folder_ = -1;
     int fd_ = -1;
 };
 

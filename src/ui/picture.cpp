@@ -37,6 +37,23 @@ void emitMessage(j_common_ptr info, int level)
         errorExit(info);
 }
 
+// Four-colour pictures (print artwork, or a picture saved by a print-minded editor) come as ink
+// amounts. Adobe's writers store them inverted (255 is no ink) and say so with their marker;
+// without the marker, 0 is no ink.
+void cmykToRgb(const JSAMPLE* cmyk, unsigned char* rgb, JDIMENSION width, bool inverted)
+{
+    const auto times = [](int a, int b) { return static_cast<unsigned char>((a * b + 127) / 255); };
+    for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
+        const int c = inverted ? cmyk[0] : 255 - cmyk[0];
+        const int m = inverted ? cmyk[1] : 255 - cmyk[1];
+        const int y = inverted ? cmyk[2] : 255 - cmyk[2];
+        const int k = inverted ? cmyk[3] : 255 - cmyk[3];
+        rgb[0] = times(c, k);
+        rgb[1] = times(m, k);
+        rgb[2] = times(y, k);
+    }
+}
+
 }  // namespace
 
 QImage decodeJpeg(std::span<const unsigned char> bytes, std::string_view name)
@@ -57,16 +74,25 @@ QImage decodeJpeg(std::span<const unsigned char> bytes, std::string_view name)
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
+    // libjpeg turns YCCK into CMYK but not either into RGB: that step is ours.
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_start_decompress(&info);
     if (info.output_width == 0 || info.output_height == 0 || info.output_width > kMaxSide
-        || info.output_height > kMaxSide || info.output_components != 3)
+        || info.output_height > kMaxSide || info.output_components != (cmyk ? 4 : 3))
         errorExit(reinterpret_cast<j_common_ptr>(&info));
     image = new QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
                        QImage::Format_RGB888);
+    // In libjpeg's own pool, so a jump out of the decoder frees it with the rest.
+    JSAMPARRAY inks = cmyk ? (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                       info.output_width * 4, 1)
+                           : nullptr;
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = image->scanLine(static_cast<int>(info.output_scanline));
+        unsigned char* line = image->scanLine(static_cast<int>(info.output_scanline));
+        JSAMPROW row = cmyk ? inks[0] : line;
         jpeg_read_scanlines(&info, &row, 1);
+        if (cmyk)
+            cmykToRgb(row, line, info.output_width, info.saw_Adobe_marker);
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);

@@ -1,8 +1,6 @@
 #include "ui/richview.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -15,6 +13,7 @@
 #include <QTextDocument>
 
 #include "content/error.h"
+#include "content/readfile.h"
 #include "rtf/reader.h"
 
 namespace ui {
@@ -98,11 +97,7 @@ RichView::RichView(QWidget* parent) : QTextEdit(parent)
 
 void RichView::loadFile(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw kitab::Error(kitab::format("Cannot open file %s", path.string()));
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    loadDocument(rtf::read(bytes));
+    loadDocument(rtf::read(content::readDocument(path)));
 }
 
 void RichView::loadDocument(rtf::Document document)

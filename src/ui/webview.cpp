@@ -205,6 +205,61 @@ void pinAlignments(QTextDocument& document)
     }
 }
 
+// How many tables the markup can open at most: Qt's parser allows white space after the "<" and
+// any letter case. Anything else that looks like one (a comment, "<tablet>") only counts extra.
+int tableTagBound(const QString& html)
+{
+    static const QString table = QStringLiteral("table");
+    int count = 0;
+    for (qsizetype at = html.indexOf(u'<'); at >= 0; at = html.indexOf(u'<', at + 1)) {
+        qsizetype name = at + 1;
+        while (name < html.size() && html[name].isSpace())
+            ++name;
+        if (name + table.size() > html.size())
+            break;
+        bool same = true;
+        for (qsizetype i = 0; i < table.size() && same; ++i)
+            same = html[name + i].toLower() == table[i];
+        count += same;
+    }
+    return count;
+}
+
+// The tables nested deeper than the cap, the outermost of each such branch, in document order.
+void collectTooDeep(QTextFrame* frame, int depth, std::vector<QTextTable*>& found)
+{
+    for (QTextFrame* child : frame->childFrames()) {
+        auto* table = qobject_cast<QTextTable*>(child);
+        const int level = depth + (table ? 1 : 0);
+        if (table && level > kMaxTableNesting)
+            found.push_back(table);
+        else
+            collectTooDeep(child, level, found);
+    }
+}
+
+// Each table too deep becomes its cells' text, one paragraph a line, in place; false when there
+// was none.
+bool flattenTooDeep(QTextDocument& document)
+{
+    std::vector<QTextTable*> tables;
+    collectTooDeep(document.rootFrame(), 0, tables);
+    if (tables.empty())
+        return false;
+    QTextCursor cursor(&document);
+    // From the last, so the positions of those before stay as they were.
+    for (auto table = tables.rbegin(); table != tables.rend(); ++table) {
+        cursor.setPosition((*table)->firstPosition());
+        cursor.setPosition((*table)->lastPosition(), QTextCursor::KeepAnchor);
+        QStringList lines = cursor.selection().toPlainText().split(u'\n');
+        lines.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
+        cursor.setPosition((*table)->firstPosition() - 1);
+        cursor.setPosition((*table)->lastPosition() + 1, QTextCursor::KeepAnchor);
+        cursor.insertText(lines.join(u'\n'));
+    }
+    return true;
+}
+
 QFont pageFont()
 {
     // What a browser shows a page that names no font: its medium size, in a Naskh face.
@@ -267,11 +322,25 @@ void WebView::navigate(const QString& path)
     const QString html = decodeHtml(bytes);
 
     document()->setBaseUrl(page_);
-    setHtml(html);
+    setHtml(withTablesNestedAtMostCap(html));
     applyDirection(html);
     moveCursor(QTextCursor::Start);
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+}
+
+QString WebView::withTablesNestedAtMostCap(const QString& html)
+{
+    if (tableTagBound(html) <= kMaxTableNesting)
+        return html;
+    // A document of its own has no layout until one is asked for, so parsing costs nothing
+    // extra; as our child it reads resources through us, from the page's folder only.
+    QTextDocument parsed(this);
+    parsed.setBaseUrl(page_);
+    parsed.setDefaultFont(document()->defaultFont());  // written into the markup it gives back
+    parsed.setHtml(html);
+    // Only a page that needs it goes through Qt's rewriting of the markup.
+    return flattenTooDeep(parsed) ? parsed.toHtml() : html;
 }
 
 void WebView::applyDirection(const QString& html)

@@ -9,6 +9,11 @@
 
 namespace ui {
 
+// Qt lays a table out again for each table around it, so the time to show a page about doubles
+// with every level of nesting (16 levels of a few words take seconds). Pages laid out with tables
+// nest them three or four deep; tables past this depth show as plain paragraphs of their text.
+constexpr int kMaxTableNesting = 4;
+
 class WebView : public QTextBrowser {
     Q_OBJECT
 public:
@@ -26,6 +31,8 @@ protected:
 
 private:
     void followLink(const QUrl& link);
+    // The page as Qt can lay it out in bounded time: tables nested too deep become plain text.
+    QString withTablesNestedAtMostCap(const QString& html);
     void applyDirection(const QString& html);
 
     QUrl page_;

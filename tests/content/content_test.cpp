@@ -1,8 +1,17 @@
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <thread>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +20,7 @@
 
 #include "content/error.h"
 #include "content/inflater.h"
+#include "content/readfile.h"
 #include "content/resources.h"
 #include "content/titles.h"
 #include "content/unpack.h"
@@ -155,17 +165,179 @@ TEST_F(Unpacking, AFolderOrFileThatIsALinkOrNotPrivateIsRefused)
     EXPECT_THROW(content::unpackSection(catalogue, dir, 2), kitab::Error);
 }
 
-TEST(WorkingFolder, IsKitabInTheSessionsRuntimeFolderElseAFolderOfTheUsersInTheTempFolder)
+TEST_F(Unpacking, AHardLinkInTheFolderIsRefusedAndItsOtherNameKeepsItsContent)
 {
-    const TestFolder folder;  // sets a runtime folder of its own, and puts the old one back
-    EXPECT_EQ(content::WorkingDir::forCurrentUser().path(), folder.runtimeDir() / "kitab");
-    const fs::path fallback = fs::temp_directory_path() / ("kitab-" + std::to_string(::getuid()));
-    for (const char* runtime : {"", "relative/runtime"}) {
-        ::setenv("XDG_RUNTIME_DIR", runtime, 1);
-        EXPECT_EQ(content::WorkingDir::forCurrentUser().path(), fallback) << '"' << runtime << '"';
+    const fs::path victim = root / "victim";
+    std::ofstream(victim) << "keep";
+    dir.make();
+    fs::create_hard_link(victim, dir.scratchFile());
+    try {
+        content::unpackSection(catalogue, dir, 2);
+        ADD_FAILURE() << "no error";
+    } catch (const kitab::Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot create file " + dir.scratchFile().string());
     }
-    ::unsetenv("XDG_RUNTIME_DIR");
-    EXPECT_EQ(content::WorkingDir::forCurrentUser().path(), fallback);
+    EXPECT_EQ(readFile(victim), "keep");
+}
+
+TEST_F(Unpacking, OnlyAFileOfTheFolderItselfIsMadeHoweverTheFolderIsSpelt)
+{
+    const content::WorkingDir slashed{root.string() + "/slashed/"};
+    slashed.make();
+    content::unpackSection(catalogue, slashed, 2);
+    EXPECT_EQ(readFile(root / "slashed" / "5.rtf"), shortSection);
+
+    dir.make();
+    EXPECT_THROW(content::OutputFile(dir, root / "beside.rtf"), kitab::Error);
+    EXPECT_THROW(content::OutputFile(dir, dir.path() / "sub" / "5.rtf"), kitab::Error);
+    EXPECT_FALSE(fs::exists(root / "beside.rtf"));
+}
+
+// Where the folder's parent is open to others, the folder can be swapped for a link between
+// being checked and being written into; a racer swaps it back and forth while we unpack.
+TEST_F(Unpacking, AFolderSwappedForALinkWhileInUseIsNeverWrittenThrough)
+{
+    const fs::path target = root / "elsewhere";
+    const fs::path decoy = root / "decoy";
+    fs::create_directories(target);
+    fs::create_directory_symlink(target, decoy);
+    dir.make();
+    std::atomic<bool> done = false;
+    std::thread racer([&] {
+        while (!done)
+            ::renameat2(AT_FDCWD, dir.path().c_str(), AT_FDCWD, decoy.c_str(), RENAME_EXCHANGE);
+    });
+    for (int round = 0; round < 3000 && !fs::exists(target / "5.rtf"); ++round) {
+        try {
+            content::unpackSection(catalogue, dir, 2);
+        } catch (const kitab::Error&) {
+            // refused while the link stood in the folder's place
+        }
+    }
+    done = true;
+    racer.join();
+    EXPECT_FALSE(fs::exists(target / "5.rtf"));
+}
+
+// The temp folder a session names must be absolute: a relative one would follow the current
+// folder, which may be anyone's.
+TEST(WorkingFolder, IsAbsoluteWhateverTheEnvironmentSays)
+{
+    struct Case {
+        const char* runtime;  // nullptr: unset
+        const char* temp;
+        std::string expected;
+    };
+    const std::string uid = std::to_string(::getuid());
+    const Case cases[] = {
+        {"/run/user/test", "/var/tmp", "/run/user/test/kitab"},
+        {nullptr, "/var/tmp", "/var/tmp/kitab-" + uid},
+        {"run", ".", "/tmp/kitab-" + uid},
+        {"", "", "/tmp/kitab-" + uid},
+    };
+    const auto saved = [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    const auto put = [](const char* name, const char* value) {
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    };
+    const std::optional<std::string> runtime = saved("XDG_RUNTIME_DIR"), temp = saved("TMPDIR");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        put("XDG_RUNTIME_DIR", c.runtime);
+        put("TMPDIR", c.temp);
+        EXPECT_EQ(content::WorkingDir::forCurrentUser().path(), c.expected);
+    }
+    put("XDG_RUNTIME_DIR", runtime ? runtime->c_str() : nullptr);
+    put("TMPDIR", temp ? temp->c_str() : nullptr);
+}
+
+// A write that stops half way (disk full, file size limit) leaves no part of a section behind.
+TEST_F(Unpacking, AWriteThatFailsRemovesThePartialFile)
+{
+    dir.make();
+    rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string error;
+    try {
+        content::unpackSection(catalogue, dir, 1);
+    } catch (const kitab::Error& e) {
+        error = e.what();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(error, "Cannot write file " + dir.scratchFile().string());
+    EXPECT_FALSE(fs::exists(dir.scratchFile()));
+}
+
+TEST_F(Unpacking, AFullDiskLeavesNoPartialFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    // A mount namespace of our own: the small disk is seen by this test alone and goes with it.
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        GTEST_SKIP() << "no private mount namespace here";
+    const fs::path disk = root / "disk";
+    fs::create_directories(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=8k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    const content::WorkingDir full{disk / "work"};
+    full.make();
+    try {
+        content::unpackSection(catalogue, full, 1);
+        ADD_FAILURE() << "no error";
+    } catch (const kitab::Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot write file " + full.scratchFile().string());
+    }
+    EXPECT_FALSE(fs::exists(full.scratchFile()));
+    content::unpackSection(catalogue, full, 2);
+    EXPECT_EQ(readFile(full.scratchFile()), shortSection) << "a section that fits still unpacks";
+    ::umount2(disk.c_str(), MNT_DETACH);
+}
+
+// What a view or tool is handed to read whole: anything but a regular file within the limit is
+// refused up front, so a folder, a device or a pipe is an error rather than a crash or a hang.
+TEST(ReadingADocument, OnlyARegularFileWithinTheLimitIsRead)
+{
+    const TestFolder folder;
+    const fs::path& root = folder.path();
+    std::ofstream(root / "at-limit") << "0123456789";
+    std::ofstream(root / "over-limit") << "0123456789!";
+    std::ofstream(root / "empty");
+    ASSERT_EQ(::mkfifo((root / "pipe").c_str(), 0600), 0);
+    struct Case {
+        fs::path path;
+        std::string error;  // empty: read whole
+    };
+    const Case cases[] = {
+        {root / "at-limit", ""},
+        {root / "empty", ""},
+        {root / "over-limit", "Cannot open file " + (root / "over-limit").string() + ": it is larger than 10 bytes"},
+        {root, "Cannot open file " + root.string() + ": it is not a regular file"},
+        {"/dev/zero", "Cannot open file /dev/zero: it is not a regular file"},
+        {root / "pipe", "Cannot open file " + (root / "pipe").string() + ": it is not a regular file"},
+        {root / "missing", "Cannot open file " + (root / "missing").string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            const std::string bytes = content::readDocument(c.path, 10);
+            EXPECT_EQ(c.error, "");
+            EXPECT_EQ(bytes, readFile(c.path));
+        } catch (const kitab::Error& e) {
+            EXPECT_EQ(e.what(), c.error);
+        }
+    }
+    // The stated limit itself, on a file that takes no room.
+    const fs::path huge = root / "huge";
+    std::ofstream(huge).close();
+    fs::resize_file(huge, content::kMaxDocumentSize + 1);
+    EXPECT_THROW(content::readDocument(huge), kitab::Error);
 }
 
 TEST(Catalogue, FindsByTypeAndNameIgnoringCase)

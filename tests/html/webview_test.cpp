@@ -10,7 +10,10 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QAbstractTextDocumentLayout>
+#include <QRegularExpression>
 #include <QTextBlock>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QTextLayout>
 #include <gtest/gtest.h>
 
@@ -195,6 +198,64 @@ TEST_F(View, ARightToLeftTableStartsItsRowsAtTheRightSpansIncluded)
     EXPECT_LT(cellText("one").right(), cellText("two").left()) << "a left-to-right table stays as it is";
     for (const char* cell : {"أول", "ثان", "ثالث", "رابع", "خامس", "سادس", "سابع"})
         EXPECT_EQ(view.text().count(QString::fromUtf8(cell)), 1) << cell << ": each cell's text once";
+}
+
+// How deep tables sit in the document the view lays out.
+int tableDepth(QTextFrame* frame)
+{
+    int deepest = 0;
+    for (QTextFrame* child : frame->childFrames())
+        deepest = std::max(deepest, tableDepth(child) + (qobject_cast<QTextTable*>(child) ? 1 : 0));
+    return deepest;
+}
+
+// Tables nested `levels` deep, each with a cell naming its level before the cell that holds the next.
+std::string nestedTables(int levels, const char* open = "<table border=1><tr>")
+{
+    std::string html = "<html dir=\"rtl\"><body>";
+    for (int level = 1; level <= levels; ++level)
+        html += open + "<td>level"s + std::to_string(level) + "</td><td>";
+    html += "\xD9\x86\xD9\x87\xD8\xA7\xD9\x8A\xD8\xA9";  // نهاية
+    for (int level = 1; level <= levels; ++level)
+        html += "</td></tr></table>";
+    return html + "</body></html>";
+}
+
+// Qt's layout time doubles with every level of tables, so past the cap tables show as text: the
+// bound is in the document's shape, and no word of the page is lost.
+TEST_F(View, TablesNestedPastTheCapShowAsTextAndNothingIsLost)
+{
+    const std::filesystem::path folder = testFolder.folder("nested");
+    struct Case {
+        const char* what;
+        std::string html;
+        int depth;  // of the document shown
+        int levels;  // words "level<n>" on the page
+    };
+    const Case cases[] = {
+        {"at the cap", nestedTables(ui::kMaxTableNesting), ui::kMaxTableNesting, ui::kMaxTableNesting},
+        {"past it", nestedTables(16), ui::kMaxTableNesting, 16},
+        {"past it, tags in capitals and spaced", nestedTables(40, "< TABLE border=1><TR>"), ui::kMaxTableNesting, 40},
+        {"many tables side by side", "<html><body>" + [] {
+             std::string tables;
+             for (int n = 1; n <= 3 * ui::kMaxTableNesting; ++n)
+                 tables += "<table><tr><td>level" + std::to_string(n) + "</td></tr></table>";
+             return tables;
+         }() + "</body></html>",
+         1, 3 * ui::kMaxTableNesting},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(folder / "page.htm", c.html);
+        view.navigate(qpath(folder / "page.htm"));
+        EXPECT_EQ(tableDepth(view.document()->rootFrame()), c.depth);
+        const QString text = view.text();
+        for (int level = 1; level <= c.levels; ++level)
+            EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("level%1\\b").arg(level))), 1) << level;
+        if (c.depth > 1) {
+            EXPECT_EQ(text.count(QString::fromUtf8("نهاية")), 1);
+        }
+    }
 }
 
 TEST_F(View, ArabicTextIsSetInANaskhFaceWhateverWindowsFaceThePageNames)

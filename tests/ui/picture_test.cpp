@@ -1,19 +1,72 @@
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 
 #include "content/error.h"
 #include "ui/picture.h"
 
 namespace {
 
+std::vector<unsigned char> readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 std::vector<unsigned char> readAsset(const char* name)
 {
-    std::ifstream in(std::string(KITAB_SOURCE_DIR) + "/assets/pictures/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return readFile(std::string(KITAB_SOURCE_DIR) + "/assets/pictures/" + name);
+}
+
+// The four quadrants of the four-colour pictures: top left, top right, bottom left, bottom right.
+const QRgb kQuadrants[] = {qRgb(0xc8, 0x1e, 0x1e), qRgb(0x1e, 0xb4, 0x3c), qRgb(0x28, 0x46, 0xc8),
+                           qRgb(0xf0, 0xe6, 0xc8)};
+constexpr int kQuadrantSide = 16;
+
+// A 32 x 32 four-colour JPEG of the quadrants written by libjpeg as CMYK, with Adobe's marker
+// and inverted inks as Adobe's tools write them, or without the marker and with plain inks.
+std::vector<unsigned char> encodeCmyk(bool adobe)
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = info.image_height = 2 * kQuadrantSide;
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_colorspace(&info, JCS_CMYK);
+    info.write_Adobe_marker = adobe;
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(4 * info.image_width);
+    while (info.next_scanline < info.image_height) {
+        for (JDIMENSION x = 0; x < info.image_width; ++x) {
+            const QRgb rgb = kQuadrants[(info.next_scanline / kQuadrantSide) * 2 + x / kQuadrantSide];
+            const int r = qRed(rgb), g = qGreen(rgb), b = qBlue(rgb);
+            const int k = 255 - std::max({r, g, b});
+            const auto ink = [k](int value) { return k == 255 ? 0 : (255 - value - k) * 255 / (255 - k); };
+            const int inks[4] = {ink(r), ink(g), ink(b), k};
+            for (int i = 0; i < 4; ++i)
+                row[4 * x + i] = static_cast<JSAMPLE>(adobe ? 255 - inks[i] : inks[i]);
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::vector<unsigned char> bytes(out, out + size);
+    std::free(out);
+    return bytes;
 }
 
 TEST(PictureDecoder, DecodesAShippedPictureAtItsSize)
@@ -24,6 +77,34 @@ TEST(PictureDecoder, DecodesAShippedPictureAtItsSize)
     EXPECT_EQ(image.size(), QSize(550, 315));
     // Not a flat grey stand-in: the artwork has colour.
     EXPECT_NE(image.pixel(10, 10), image.pixel(275, 150));
+}
+
+// Four-colour pictures are valid JPEGs, however their inks are stored.
+TEST(PictureDecoder, DecodesFourColourPicturesToTheirColours)
+{
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+    };
+    const Case cases[] = {
+        {"ImageMagick's CMYK (YCCK, inverted, Adobe marker)",
+         readFile(std::string(KITAB_SOURCE_DIR) + "/tests/ui/fixtures/cmyk-adobe.jpg")},
+        {"inverted CMYK with Adobe's marker", encodeCmyk(true)},
+        {"plain CMYK without a marker", encodeCmyk(false)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.bytes.empty());
+        const QImage image = ui::decodeJpeg(c.bytes, "cmyk");
+        ASSERT_EQ(image.size(), QSize(2 * kQuadrantSide, 2 * kQuadrantSide));
+        for (int q = 0; q < 4; ++q) {
+            const QRgb found = image.pixel((q % 2) * kQuadrantSide + kQuadrantSide / 2,
+                                           (q / 2) * kQuadrantSide + kQuadrantSide / 2);
+            EXPECT_NEAR(qRed(found), qRed(kQuadrants[q]), 8) << q;
+            EXPECT_NEAR(qGreen(found), qGreen(kQuadrants[q]), 8) << q;
+            EXPECT_NEAR(qBlue(found), qBlue(kQuadrants[q]), 8) << q;
+        }
+    }
 }
 
 struct Broken {
@@ -53,8 +134,11 @@ TEST(PictureDecoder, ABrokenPictureIsAnErrorNamingIt)
     for (std::size_t i = overwritten.size() / 3; i < overwritten.size() / 3 + 64; ++i)
         overwritten[i] = 0xFF;
     const std::string text = "not a picture at all";
+    std::vector<unsigned char> truncatedCmyk = encodeCmyk(true);
+    truncatedCmyk.resize(truncatedCmyk.size() * 3 / 4);
     const std::vector<Broken> cases = {
         {"truncated", truncated},
+        {"truncated four-colour", truncatedCmyk},
         {"header only", std::vector<unsigned char>(truncated.begin(), truncated.begin() + 300)},
         {"not a JPEG", {text.begin(), text.end()}},
         {"PNG", readAsset("icon.png")},

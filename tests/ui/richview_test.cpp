@@ -123,6 +123,20 @@ TEST_F(View, ANonRtfFileIsAnErrorAndTheViewKeepsWhatItShowed)
     EXPECT_EQ(view.text().left(4), QString::fromUtf8("كتاب"));
 }
 
+TEST_F(View, AFolderOrAnEndlessDeviceIsAnErrorAndTheViewKeepsWhatItShowed)
+{
+    for (const std::filesystem::path& path : {folder.path(), std::filesystem::path("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        try {
+            view.loadFile(path);
+            ADD_FAILURE() << "no error";
+        } catch (const kitab::Error& e) {
+            EXPECT_EQ(e.what(), "Cannot open file " + path.string() + ": it is not a regular file");
+        }
+        EXPECT_EQ(view.text().left(4), QString::fromUtf8("كتاب"));
+    }
+}
+
 struct PrintedWord {
     int page;  // from 1
     QRectF box;  // in points from the paper's top left

@@ -2,26 +2,13 @@
 // line per paragraph. Used to check sections and fixtures by eye and from scripts.
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 
+#include "content/error.h"
+#include "content/readfile.h"
 #include "rtf/codepage.h"
 #include "rtf/reader.h"
-
-namespace {
-
-bool readFile(const char* path, std::string& bytes)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -29,13 +16,8 @@ int main(int argc, char** argv)
         std::cerr << "usage: rtftext FILE\n";
         return 2;
     }
-    std::string bytes;
-    if (!readFile(argv[1], bytes)) {
-        std::cerr << "rtftext: cannot read " << argv[1] << '\n';
-        return 1;
-    }
     try {
-        std::u16string text = rtf::read(bytes).plainText();
+        std::u16string text = rtf::read(content::readDocument(argv[1])).plainText();
         std::replace(text.begin(), text.end(), u'\u2028', u'\n');
         std::string out = rtf::toUtf8(text);
         // Every line ends with a newline, the last one too.
@@ -46,6 +28,9 @@ int main(int argc, char** argv)
         return std::cout ? 0 : 1;
     } catch (const rtf::NotRtf& error) {
         std::cerr << "rtftext: " << argv[1] << ": " << error.what() << '\n';
+        return 1;
+    } catch (const kitab::Error& error) {
+        std::cerr << "rtftext: " << error.what() << '\n';
         return 1;
     }
 }
