@@ -10,6 +10,7 @@
 #include "content/unpack.h"
 #include "ui/application.h"
 #include "ui/keyboard.h"
+#include "ui/printqueue.h"
 
 namespace {
 
@@ -156,11 +157,14 @@ void Tbookf::printSection(QPrinter& printer)
 
 void Tbookf::Label5Click()
 {
-    const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
+    ui::PrintQueue queue = ui::PrintQueue::defaultQueue();
+    const QPrinterInfo printerInfo = QPrinterInfo::printerInfo(queue.printerName());
     if (printerInfo.isNull())
         throw kitab::Error("There is no default printer currently selected");
+    queue.checkReady();
     QPrinter printer(printerInfo, QPrinter::HighResolution);
     printSection(printer);
+    queue.checkJobTaken();
 }
 
 void Tbookf::Label1Click()

@@ -1,5 +1,6 @@
 // The book window on the offscreen platform, over a small book of the test's own.
 #include <filesystem>
+#include <optional>
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "book/book.h"
+#include "content/error.h"
+#include "cups_queues.h"
 #include "fixture_book.h"
 #include "message_boxes.h"
 #include "test_folder.h"
@@ -297,6 +300,76 @@ TEST_F(BookWindow, PrintingWithoutAPrinterIsAnErrorBoxAndTheWindowStaysAsItWas)
     EXPECT_EQ(boxes.texts.size(), 1);
     EXPECT_TRUE(bookf.isVisible());
     EXPECT_EQ(bookf.RichEdit1->selStart(), start);
+}
+
+// The print caption on the machine's own CUPS server, with queues of the test's own given to
+// the program as the user's default printer.
+struct BookPrinting : BookWindow {
+    void SetUp() override
+    {
+        BookWindow::SetUp();
+        if (const std::string why = CupsQueue::unavailable(); !why.empty())
+            GTEST_SKIP() << why;
+        showBook();
+        clickRow(1);
+        findNext(QString::fromUtf8("الكتاب"));
+        start = bookf.RichEdit1->selStart();
+    }
+    void expectWindowAsItWas() const
+    {
+        EXPECT_TRUE(bookf.isVisible());
+        EXPECT_EQ(bookf.ListBox1->itemIndex(), 1);
+        EXPECT_EQ(bookf.RichEdit1->selStart(), start);
+        EXPECT_EQ(bookf.RichEdit1->selLength(), QString::fromUtf8("الكتاب").size());
+    }
+    int start = 0;
+};
+
+TEST_F(BookPrinting, AQueueThatTakesJobsGetsOneJobTitledPrintAndNoBox)
+{
+    const CupsQueue queue("Accept");
+    const UserDefaultPrinter printer(queue.name());
+    bookf.Label5->click();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+    const std::vector<CupsQueue::Job> jobs = queue.jobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].title, "print");
+    EXPECT_NE(jobs[0].state, IPP_JSTATE_CANCELED);
+    EXPECT_NE(jobs[0].state, IPP_JSTATE_ABORTED);
+    expectWindowAsItWas();
+}
+
+TEST_F(BookPrinting, AQueueThatRefusesOrAServerThatIsGoneIsAnErrorBoxAndNoJob)
+{
+    enum class Fault { rejecting, disabled, noServer };
+    const struct {
+        Fault fault;
+        std::string message;  // %s: the queue's name
+    } cases[] = {
+        {Fault::rejecting, "The printer %s is not accepting jobs"},
+        {Fault::disabled, "The printer %s is stopped"},
+        {Fault::noServer, "The print server cannot be reached"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        boxes.texts.clear();
+        const CupsQueue queue("Fault");
+        const UserDefaultPrinter printer(queue.name());
+        if (c.fault == Fault::rejecting)
+            queue.reject();
+        if (c.fault == Fault::disabled)
+            queue.disable();
+        {
+            std::optional<DeadPrintServer> gone;
+            if (c.fault == Fault::noServer)
+                gone.emplace(root);
+            bookf.Label5->click();
+        }
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_EQ(boxes.texts[0].toStdString(), kitab::format(c.message, queue.name()));
+        EXPECT_TRUE(queue.jobs().empty());
+        expectWindowAsItWas();
+    }
 }
 
 }  // namespace

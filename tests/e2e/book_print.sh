@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The real program under Xvfb prints a section through a real CUPS queue (cups-pdf as the
-# default printer): the PDF it makes holds the section's first words.
+# The real program under Xvfb prints a section through a real CUPS queue (cups-pdf, given to the
+# program as the user's default printer): the PDF it makes holds the section's first words.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/cups.sh"
 kitab=$1 rtftext=$2 section=$3
@@ -47,5 +47,5 @@ rm -f "$marker" "$marker".page* "$pdf"
 click_in "$book" 742 579         # back
 sleep 0.3
 click_in "$menu" 620 17          # close: the farewell
-wait_exit 4 || fail "the program did not end"
+expect_clean_exit 4
 echo "1 passed, 0 failed"

@@ -16,13 +16,27 @@ start_display() {
     export DISPLAY=":$(head -n1 "$fd_file")"
     rm -f "$fd_file"
     export QT_QPA_PLATFORM=xcb
+    make_runtime_dir
     trap 'stop_all' EXIT
+}
+
+# The program unpacks into $XDG_RUNTIME_DIR/kitab: each test gets a fresh one, removed after.
+make_runtime_dir() {
+    RUNTIME_DIR=$(mktemp -d)
+    chmod 700 "$RUNTIME_DIR"
+    export XDG_RUNTIME_DIR=$RUNTIME_DIR
 }
 
 stop_all() {
     [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null || true
     [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
+    [ -n "${RUNTIME_DIR:-}" ] && rm -rf "$RUNTIME_DIR" || true
+    for cleanup in "${CLEANUPS[@]}"; do eval "$cleanup" || true; done
 }
+
+# Runs a command when the test ends, however it ends.
+CLEANUPS=()
+at_exit() { CLEANUPS+=("$*"); }
 
 start_program() {
     "$@" &
@@ -61,6 +75,15 @@ click_in() {
     xdotool mousemove $((wx + x)) $((wy + y)) sleep 0.1 click 1
 }
 
+# Double-clicks at (x, y) inside window $1: two clicks, and no third that would land on a
+# window the double-click opens.
+double_click_in() {
+    local id=$1 x=$2 y=$3 position
+    position=$(xdotool getwindowgeometry "$id" | awk '/Position/ {print $2}')
+    local wx=${position%,*} wy=${position#*,}
+    xdotool mousemove $((wx + x)) $((wy + y)) sleep 0.1 click --repeat 2 --delay 80 1
+}
+
 # Waits up to $1 seconds for the program to end; its status goes to EXIT_STATUS.
 wait_exit() {
     local timeout=$1
@@ -72,4 +95,41 @@ wait_exit() {
     EXIT_STATUS=0
     wait "$APP_PID" || EXIT_STATUS=$?
     APP_PID=""
+}
+
+# Waits up to $1 seconds for the program to end and fails unless it ended with status 0: an
+# error the sanitizers find, a leak at exit among them, ends the program with another status.
+expect_clean_exit() {
+    wait_exit "$1" || fail "the program did not end within $1 s"
+    [ "$EXIT_STATUS" = 0 ] || fail "the program ended with status $EXIT_STATUS"
+}
+
+# Prints the id of a visible window of the program for which command $2 (given the id) holds,
+# waiting up to $1 seconds.
+wait_window_where() {
+    local timeout=$1 test=$2 id
+    local end=$((SECONDS + timeout))
+    while [ $SECONDS -le $end ]; do
+        for id in $(xdotool search --onlyvisible --class '^kitab$' 2>/dev/null); do
+            "$test" "$id" && { echo "$id"; return 0; }
+        done
+        sleep 0.1
+    done
+    return 1
+}
+is_dialog() { xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG; }
+is_popup() { xwininfo -id "$1" 2>/dev/null | grep -q "Override Redirect State: yes"; }
+
+# A message box; a popup menu. Each prints its window's id, waiting up to $1 seconds.
+wait_dialog() { wait_window_where "$1" is_dialog; }
+wait_popup() { wait_window_where "$1" is_popup; }
+
+# Waits up to $2 seconds for window $1 to be gone from the screen.
+wait_unmapped() {
+    local id=$1 timeout=$2
+    local end=$((SECONDS + timeout))
+    while xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable"; do
+        [ $SECONDS -le $end ] || return 1
+        sleep 0.05
+    done
 }

@@ -16,9 +16,8 @@ click_in "$menu" 589 468   # the exit caption
 start=$(date +%s%N)
 sleep 0.2
 # The farewell: the splash again, until its 1.5 s are up.
-wait_exit 3 || fail "the program did not end within 3 s of the exit"
+expect_clean_exit 3
 elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
-[ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS"
 [ "$elapsed" -ge 1200 ] || fail "ended after ${elapsed} ms: no farewell"
 echo "click path: ended with status 0, ${elapsed} ms after the exit click"
 
@@ -33,6 +32,5 @@ sleep 0.5
 wait_window 552x316 0 >/dev/null && fail "the splash is still shown under the menu"
 echo "timer path: the menu came ${elapsed} ms after the splash"
 click_in "$menu" 620 17    # the close button
-wait_exit 4 || fail "the program did not end after the close button"
-[ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS"
+expect_clean_exit 4
 echo "1 passed, 0 failed"
