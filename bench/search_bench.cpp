@@ -56,7 +56,7 @@ void InflateAndReadFiveSections(benchmark::State& state)
     for (auto _ : state) {
         for (int section = 1; section <= content::kSectionCount; ++section) {
             const rtf::Document document = rtf::read(inflateSection(section));
-            benchmark::DoNotOptimize(document.paragraphs.data());
+            benchmark::DoNotOptimize(document.text.data());
         }
     }
 }

@@ -27,8 +27,8 @@ void readAndCheck(std::string_view bytes)
     }
     check(!doc.paragraphs.empty());
     std::size_t length = doc.paragraphs.size() - 1;
-    for (const rtf::Paragraph& paragraph : doc.paragraphs) {
-        for (const rtf::Run& run : paragraph.runs) {
+    for (std::size_t paragraph = 0; paragraph < doc.paragraphs.size(); ++paragraph) {
+        for (const rtf::RunView run : doc.runsOf(paragraph)) {
             check(run.text.find(u'\n') == std::u16string::npos);
             length += run.text.size();
         }

@@ -1,15 +1,49 @@
-// Program entry: no arguments, environment or configuration are read.
+// Program entry. The only arguments read are --help and --version, which answer on standard
+// output without opening a window; everything else is left to Qt.
+#include <cstdio>
+#include <cstring>
 #include <exception>
 
 #include <QApplication>
 
 #include "app/program.h"
+#include "app/translations.h"
 #include "content/resources.h"
 #include "content/workdir.h"
 
+namespace {
+
+// Answers --help or --version; returns false for any other command line.
+bool answerInformationRequest(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("kitab %s\n", KITAB_VERSION);
+            return true;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::printf("Usage: kitab [--help | --version]\n"
+                        "Reads the Arabic book \"In the Company of the Book\": a main menu, the book\n"
+                        "window with its sections, find next, copy and print, a whole-book search\n"
+                        "and three pages about the author, the publisher and the author's works.\n"
+                        "\n"
+                        "  -h, --help     print this help and exit\n"
+                        "      --version  print the version and exit\n");
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
+    if (answerInformationRequest(argc, argv))
+        return std::fflush(stdout) == 0 ? 0 : 1;
     QApplication qt(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.kitab.kitab"));
+    installArabicQtTranslations(qt);
     const content::Catalogue catalogue(content::embeddedResources());
     try {
         Program program(catalogue, content::WorkingDir::forCurrentUser());

@@ -2,22 +2,35 @@
 
 namespace rtf {
 
+std::pair<std::size_t, std::size_t> Document::runRange(std::size_t paragraph) const
+{
+    const std::size_t next = paragraph + 1;
+    return {paragraphs[paragraph].firstRun, next < paragraphs.size() ? paragraphs[next].firstRun : runs.size()};
+}
+
+std::u16string_view Document::runText(std::size_t run) const
+{
+    const std::size_t start = textStart(run);
+    return std::u16string_view(text).substr(start, textStart(run + 1) - start);
+}
+
+std::u16string_view Document::paragraphText(std::size_t paragraph) const
+{
+    const auto [first, last] = runRange(paragraph);
+    const std::size_t start = textStart(first);
+    return std::u16string_view(text).substr(start, textStart(last) - start);
+}
+
 std::u16string Document::plainText() const
 {
-    std::size_t length = paragraphs.size();
-    for (const Paragraph& paragraph : paragraphs) {
-        for (const Run& run : paragraph.runs)
-            length += run.text.size();
+    std::u16string plain;
+    plain.reserve(text.size() + paragraphs.size());
+    for (std::size_t paragraph = 0; paragraph < paragraphs.size(); ++paragraph) {
+        if (paragraph > 0)
+            plain.push_back(u'\n');
+        plain += paragraphText(paragraph);
     }
-    std::u16string text;
-    text.reserve(length);
-    for (const Paragraph& paragraph : paragraphs) {
-        if (&paragraph != &paragraphs.front())
-            text.push_back(u'\n');
-        for (const Run& run : paragraph.runs)
-            text += run.text;
-    }
-    return text;
+    return plain;
 }
 
 }  // namespace rtf

@@ -4,18 +4,23 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <deque>
+#include <functional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "rtf/codepage.h"
 #include "rtf/keywords.h"
+#include "rtf/tableindex.h"
 #include "rtf/tokenizer.h"
 
 namespace rtf {
 
 NotRtf::NotRtf() : std::runtime_error("The document is not in RTF format: it does not begin with {\\rtf.") {}
+
+TooLarge::TooLarge() : std::runtime_error("The document is too large to read: 2 GB is the limit.") {}
 
 namespace {
 
@@ -31,6 +36,7 @@ constexpr bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; 
 constexpr bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 constexpr int kUnset = INT_MIN;
+constexpr std::uint32_t kNoColor = UINT32_MAX;
 
 // The character formatting as the file states it, by font and colour number; turned into a
 // CharFormat only when a run starts, so that copying it on every group costs nothing.
@@ -65,16 +71,6 @@ struct CharState {
 
 int fontSize(int parameter) { return parameter > 0 ? std::min(parameter, kMaxFontSize) : kDefaultFontSize; }
 
-struct ParaState {
-    Align align = Align::Left;
-    Direction direction = Direction::LeftToRight;
-    int leftIndent = 0;
-    int rightIndent = 0;
-    int firstIndent = 0;
-    int spaceBefore = 0;
-    int spaceAfter = 0;
-};
-
 // Where the text of a group goes. Groups with nothing to show are not states: the reader skips
 // them by counting braces.
 enum class Destination : std::uint8_t {
@@ -87,22 +83,94 @@ enum class Destination : std::uint8_t {
 
 struct GroupState {
     CharState chars;
-    ParaState para;
+    ParagraphFormat para;
     int unicodeSkip = 1;
     Destination destination = Destination::Text;
     Destination beforeUnicodePair = Destination::Text;
     bool inFootnote = false;
 };
 
+// A font table entry; its name is kept in the reader's pool of names until a run uses it.
 struct Font {
-    std::string name;
+    int number = 0;
     int codePage = 0;  // 0: the document's code page
+    std::uint32_t nameStart = 0;
+    std::uint32_t nameLength = 0;
+    std::uint32_t documentFont = 0;  // its index in Document::fonts, once resolved
+    bool resolved = false;
 };
 
+// Only the colour table's defined entries are kept: its empty ones stand for the view's text
+// colour, and a hostile table may hold millions of them.
 struct Color {
-    bool defined = false;  // the table's empty entries stand for the view's text colour
+    std::uint32_t index = 0;
     std::uint32_t rgb = 0;
 };
+
+struct PendingColor {
+    bool defined = false;
+    std::uint32_t rgb = 0;
+};
+
+// Murmur3's finaliser: every bit of the value reaches every bit of the hash.
+std::uint64_t mixed(std::uint64_t value)
+{
+    value ^= value >> 33;
+    value *= 0xFF51AFD7ED558CCDull;
+    value ^= value >> 33;
+    value *= 0xC4CEB9FE1A85EC53ull;
+    return value ^ (value >> 33);
+}
+
+std::uint64_t mix(std::uint64_t hash, std::uint64_t value) { return mixed(hash ^ mixed(value)); }
+
+struct Identity {
+    template <typename T>
+    const T& operator()(const T& value) const { return value; }
+};
+
+struct FontNumber {
+    int operator()(const Font& font) const { return font.number; }
+};
+
+struct EntryHash {
+    std::size_t operator()(const CharFormat& f) const noexcept
+    {
+        const unsigned flags = static_cast<unsigned>(f.bold) | f.italic << 1 | f.underline << 2 | f.hasColor << 3 |
+                               static_cast<unsigned>(f.direction) << 4;
+        return static_cast<std::size_t>(mix(std::uint64_t{f.font} << 32 | f.color,
+                                            std::uint64_t{f.sizeHalfPoints} << 8 | flags));
+    }
+    std::size_t operator()(const ParagraphFormat& f) const noexcept
+    {
+        std::uint64_t h = static_cast<std::uint64_t>(f.align) << 8 | static_cast<std::uint64_t>(f.direction);
+        for (const int twips : {f.leftIndentTwips, f.rightIndentTwips, f.firstIndentTwips, f.spaceBeforeTwips,
+                                f.spaceAfterTwips})
+            h = mix(h, static_cast<std::uint32_t>(twips));
+        return static_cast<std::size_t>(h);
+    }
+    std::size_t operator()(const std::string& name) const noexcept { return std::hash<std::string>{}(name); }
+    std::size_t operator()(int number) const noexcept
+    {
+        return static_cast<std::size_t>(mixed(static_cast<std::uint32_t>(number)));
+    }
+};
+
+template <typename T>
+using InternIndex = TableIndex<std::deque<T>, Identity, EntryHash>;
+
+// The position of value in table, where it is added when new.
+template <typename T>
+std::uint32_t intern(std::deque<T>& table, InternIndex<T>& index, T&& value)
+{
+    std::size_t position = index.find(value);
+    if (position == index.npos) {
+        position = table.size();
+        table.push_back(std::forward<T>(value));
+        index.addLast();
+    }
+    return static_cast<std::uint32_t>(position);
+}
 
 // A sequence of paragraphs being written: the body, or the footnotes collected for its end.
 // A paragraph mark is held back until something follows it, so that a mark that merely closes a
@@ -110,26 +178,25 @@ struct Color {
 struct Flow {
     enum class Mark : std::uint8_t { None, Par, ParInRow, Row };
 
-    explicit Flow(std::vector<Paragraph>& target) : paragraphs(target) {}
+    Flow(std::u16string& text, std::deque<Run>& runs, std::deque<Paragraph>& paragraphs)
+        : text(text), runs(runs), paragraphs(paragraphs)
+    {
+    }
 
-    std::vector<Paragraph>& paragraphs;
+    // A paragraph's runs are the flow's last ones, so only the last paragraph can gain one.
+    bool lastIsEmpty() const { return paragraphs.back().firstRun == runs.size(); }
+    void startParagraph() { paragraphs.push_back(Paragraph{static_cast<std::uint32_t>(runs.size()), 0}); }
+
+    std::u16string& text;
+    std::deque<Run>& runs;
+    std::deque<Paragraph>& paragraphs;
     Mark pendingMark = Mark::None;
     int pendingTabs = 0;  // cells ended since the last text; tabs only between cells
     bool rowOpen = false;  // from \trowd or \intbl to \row: a \par here may close a cell
     bool runKeyValid = false;
     CharState runKey;  // the state the last run was made from
+    std::uint32_t runKeyFormat = 0;  // and the format it gave
 };
-
-void applyPara(Paragraph& paragraph, const ParaState& para)
-{
-    paragraph.align = para.align;
-    paragraph.direction = para.direction;
-    paragraph.leftIndentTwips = para.leftIndent;
-    paragraph.rightIndentTwips = para.rightIndent;
-    paragraph.firstIndentTwips = para.firstIndent;
-    paragraph.spaceBeforeTwips = para.spaceBefore;
-    paragraph.spaceAfterTwips = para.spaceAfter;
-}
 
 int clampTwips(int value) { return std::clamp(value, -kMaxTwips, kMaxTwips); }
 
@@ -158,6 +225,7 @@ private:
     void skipGroup();
     void skipToken(const Token& token);
     void finish();
+    void appendNotes();
 
     // tokens
     void onWord(const Token& token);
@@ -175,8 +243,10 @@ private:
     void emit(char16_t c);
     void emitBytes(std::string_view bytes, int codePage);
     void flushSurrogate();
-    Run& runForText();
-    CharFormat formatOf(const CharState& chars) const;
+    std::u16string& runForText();
+    std::uint32_t formatOf(const CharState& chars);
+    std::uint32_t paragraphFormatOf(const ParagraphFormat& format);
+    std::uint32_t colorOf(int number) const;
     int currentCodePage();
 
     // marks
@@ -190,13 +260,24 @@ private:
     // font and colour tables
     void startFont(int number);
     void commitFont();
+    Font* findFont(int number);
+    std::uint32_t documentFont(Font& font);
     void commitColor();
 
     Tokenizer tokens_;
     Document doc_;
-    std::vector<Paragraph> footnotes_;
-    Flow body_{doc_.paragraphs};
-    Flow notes_{footnotes_};
+    InternIndex<CharFormat> charFormatIndex_{doc_.charFormats};
+    InternIndex<ParagraphFormat> paragraphFormatIndex_{doc_.paragraphFormats};
+    InternIndex<std::string> fontNameIndex_{doc_.fonts};
+    ParagraphFormat lastParagraphFormat_;  // paragraphs come in series of one format
+    std::uint32_t lastParagraphFormatIndex_ = 0;
+
+    // Footnotes are written apart and moved behind the body at the end.
+    std::u16string notesText_;
+    std::deque<Run> notesRuns_;
+    std::deque<Paragraph> notesParagraphs_;
+    Flow body_{doc_.text, doc_.runs, doc_.paragraphs};
+    Flow notes_{notesText_, notesRuns_, notesParagraphs_};
     int footnoteCount_ = 0;
 
     std::vector<GroupState> stack_;
@@ -209,7 +290,9 @@ private:
 
     int documentCodePage_ = 1252;
     int defaultFont_ = 0;
-    std::unordered_map<int, Font> fonts_;
+    std::deque<Font> fonts_;
+    TableIndex<std::deque<Font>, FontNumber, EntryHash> fontIndex_{fonts_};
+    std::u16string fontNames_;  // every name the font table gave, one after another
     int cachedFontNumber_ = -1;
     int cachedFontCodePage_ = 0;
     bool fontCacheValid_ = false;
@@ -217,10 +300,11 @@ private:
     bool fontOpen_ = false;
     int fontNumber_ = 0;
     int fontCodePage_ = 0;
-    std::u16string fontName_;
+    std::size_t fontNameStart_ = 0;  // where the open font's name begins in fontNames_
 
-    std::vector<Color> colors_;
-    Color color_;
+    std::deque<Color> colors_;
+    std::uint32_t colorCount_ = 0;  // entries the colour table has had, empty ones too
+    PendingColor color_;
 };
 
 Document Reader::run()
@@ -305,19 +389,35 @@ void Reader::finish()
     if (last.destination == Destination::FontTable)
         commitFont();
 
-    std::vector<Paragraph>& paragraphs = doc_.paragraphs;
-    if (footnotes_.empty()) {
+    if (notesParagraphs_.empty()) {
         if (body_.pendingMark != Flow::Mark::None)
-            paragraphs.emplace_back();
-        if (paragraphs.back().runs.empty())
-            applyPara(paragraphs.back(), last.para);
+            body_.startParagraph();
+        if (body_.lastIsEmpty())
+            doc_.paragraphs.back().format = paragraphFormatOf(last.para);
         return;
     }
     // Footnotes follow the body, each as the paragraphs it wrote, in the order of their marks.
-    if (body_.pendingMark == Flow::Mark::None && paragraphs.back().runs.empty())
-        paragraphs.pop_back();
-    paragraphs.insert(paragraphs.end(), std::make_move_iterator(footnotes_.begin()),
-                      std::make_move_iterator(footnotes_.end()));
+    if (body_.pendingMark == Flow::Mark::None && body_.lastIsEmpty())
+        doc_.paragraphs.pop_back();
+    appendNotes();
+}
+
+// Moves the footnotes behind the body, freeing each part as it goes.
+void Reader::appendNotes()
+{
+    const auto textBase = static_cast<std::uint32_t>(doc_.text.size());
+    const auto runBase = static_cast<std::uint32_t>(doc_.runs.size());
+    doc_.text.reserve(doc_.text.size() + notesText_.size());
+    doc_.text += notesText_;
+    std::u16string().swap(notesText_);
+    for (; !notesRuns_.empty(); notesRuns_.pop_front()) {
+        const Run& note = notesRuns_.front();
+        doc_.runs.push_back(Run{note.start + textBase, note.format});
+    }
+    for (; !notesParagraphs_.empty(); notesParagraphs_.pop_front()) {
+        const Paragraph& note = notesParagraphs_.front();
+        doc_.paragraphs.push_back(Paragraph{note.firstRun + runBase, note.format});
+    }
 }
 
 // --- tokens ---
@@ -433,18 +533,18 @@ void Reader::onTextWord(Keyword id, const Token& token)
     case Keyword::UnicodeSkip: s.unicodeSkip = token.hasParameter ? std::max(parameter, 0) : 1; break;
     case Keyword::Unicode: onUnicode(parameter); break;
 
-    case Keyword::Pard: s.para = ParaState{}; break;
+    case Keyword::Pard: s.para = ParagraphFormat{}; break;
     case Keyword::RightToLeftPar: s.para.direction = Direction::RightToLeft; break;
     case Keyword::LeftToRightPar: s.para.direction = Direction::LeftToRight; break;
     case Keyword::AlignCenter: s.para.align = Align::Center; break;
     case Keyword::AlignRight: s.para.align = Align::Right; break;
     case Keyword::AlignLeft: s.para.align = Align::Left; break;
     case Keyword::AlignJustify: s.para.align = Align::Justify; break;
-    case Keyword::LeftIndent: s.para.leftIndent = clampTwips(parameter); break;
-    case Keyword::RightIndent: s.para.rightIndent = clampTwips(parameter); break;
-    case Keyword::FirstIndent: s.para.firstIndent = clampTwips(parameter); break;
-    case Keyword::SpaceBefore: s.para.spaceBefore = std::clamp(parameter, 0, kMaxTwips); break;
-    case Keyword::SpaceAfter: s.para.spaceAfter = std::clamp(parameter, 0, kMaxTwips); break;
+    case Keyword::LeftIndent: s.para.leftIndentTwips = clampTwips(parameter); break;
+    case Keyword::RightIndent: s.para.rightIndentTwips = clampTwips(parameter); break;
+    case Keyword::FirstIndent: s.para.firstIndentTwips = clampTwips(parameter); break;
+    case Keyword::SpaceBefore: s.para.spaceBeforeTwips = std::clamp(parameter, 0, kMaxTwips); break;
+    case Keyword::SpaceAfter: s.para.spaceAfterTwips = std::clamp(parameter, 0, kMaxTwips); break;
     case Keyword::RowDefaults:
     case Keyword::InTable: flow().rowOpen = true; break;
     case Keyword::TableLevel:
@@ -563,7 +663,7 @@ void Reader::onText(std::string_view bytes)
             if (c == ';')
                 commitFont();
             else if (fontOpen_ && static_cast<unsigned char>(c) >= 0x20)
-                fontName_.push_back(decodeByte(codePage, static_cast<unsigned char>(c)));
+                fontNames_.push_back(decodeByte(codePage, static_cast<unsigned char>(c)));
         }
         break;
     }
@@ -588,7 +688,7 @@ void Reader::onUnicode(int value)
         return;  // control characters, as in plain text
     if (state().destination == Destination::FontTable) {
         if (fontOpen_)
-            fontName_.push_back(c);
+            fontNames_.push_back(c);
     } else if (state().destination == Destination::Text) {
         emit(c);
     }
@@ -605,33 +705,33 @@ void Reader::emit(char16_t c)
         pendingHigh_ = c;
         return;
     }
-    Run& run = runForText();
+    std::u16string& text = runForText();
     if (pendingHigh_) {
         if (isLowSurrogate(c)) {
-            run.text.push_back(std::exchange(pendingHigh_, 0));
-            run.text.push_back(c);
+            text.push_back(std::exchange(pendingHigh_, 0));
+            text.push_back(c);
             return;
         }
-        run.text.push_back(kReplacement);
+        text.push_back(kReplacement);
         pendingHigh_ = 0;
     }
-    run.text.push_back(isLowSurrogate(c) ? kReplacement : c);
+    text.push_back(isLowSurrogate(c) ? kReplacement : c);
 }
 
 void Reader::emitBytes(std::string_view bytes, int codePage)
 {
     if (state().chars.hidden)
         return;
-    Run* run = nullptr;
+    std::u16string* text = nullptr;
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 && byte != '\t')
             continue;  // stray control bytes; a raw tab is a tab
-        if (!run) {
+        if (!text) {
             flushSurrogate();
-            run = &runForText();
+            text = &runForText();
         }
-        run->text.push_back(byte < 0x80 ? byte : decodeByte(codePage, byte));
+        text->push_back(byte < 0x80 ? byte : decodeByte(codePage, byte));
     }
 }
 
@@ -641,54 +741,72 @@ void Reader::flushSurrogate()
         return;
     pendingHigh_ = 0;
     if (state().destination == Destination::Text && !state().chars.hidden)
-        runForText().text.push_back(kReplacement);
+        runForText().push_back(kReplacement);
 }
 
-Run& Reader::runForText()
+// The text of the flow's current run, after a new run where the format changes.
+std::u16string& Reader::runForText()
 {
     Flow& f = flow();
     if (f.pendingMark != Flow::Mark::None) {
-        f.paragraphs.emplace_back();
+        f.startParagraph();
         f.pendingMark = Flow::Mark::None;
     }
-    Paragraph& paragraph = f.paragraphs.back();
-    const CharState& chars = state().chars;
-    if (paragraph.runs.empty()) {
+    const bool first = f.lastIsEmpty();
+    if (first) {
         // A paragraph that never sees its mark keeps the properties it was written with.
-        applyPara(paragraph, state().para);
+        f.paragraphs.back().format = paragraphFormatOf(state().para);
     }
-    if (paragraph.runs.empty() || !f.runKeyValid || !(f.runKey == chars)) {
-        CharFormat format = formatOf(chars);
+    const CharState& chars = state().chars;
+    if (first || !f.runKeyValid || !(f.runKey == chars)) {
         f.runKey = chars;
         f.runKeyValid = true;
-        if (paragraph.runs.empty() || !(paragraph.runs.back().format == format))
-            paragraph.runs.push_back(Run{{}, std::move(format)});
+        f.runKeyFormat = formatOf(chars);
+        if (first || f.runs.back().format != f.runKeyFormat)
+            f.runs.push_back(Run{static_cast<std::uint32_t>(f.text.size()), f.runKeyFormat});
     }
-    Run& run = paragraph.runs.back();
     if (f.pendingTabs > 0) {
-        run.text.append(static_cast<std::size_t>(f.pendingTabs), u'\t');
+        f.text.append(static_cast<std::size_t>(f.pendingTabs), u'\t');
         f.pendingTabs = 0;
     }
-    return run;
+    return f.text;
 }
 
-CharFormat Reader::formatOf(const CharState& chars) const
+std::uint32_t Reader::formatOf(const CharState& chars)
 {
     CharFormat format;
     const int number = chars.effectiveFont();
-    const auto font = fonts_.find(number < 0 ? defaultFont_ : number);
-    if (font != fonts_.end())
-        format.font = font->second.name;
-    format.sizeHalfPoints = chars.effectiveSize();
+    if (Font* font = findFont(number < 0 ? defaultFont_ : number))
+        format.font = documentFont(*font);
+    format.sizeHalfPoints = static_cast<std::uint16_t>(chars.effectiveSize());
     format.bold = chars.effectiveBold();
     format.italic = chars.effectiveItalic();
     format.underline = chars.underline;
-    if (chars.color >= 0 && static_cast<std::size_t>(chars.color) < colors_.size() && colors_[chars.color].defined) {
+    if (const std::uint32_t rgb = colorOf(chars.color); rgb != kNoColor) {
         format.hasColor = true;
-        format.color = colors_[chars.color].rgb;
+        format.color = rgb;
     }
     format.direction = chars.direction;
-    return format;
+    return intern(doc_.charFormats, charFormatIndex_, std::move(format));
+}
+
+std::uint32_t Reader::paragraphFormatOf(const ParagraphFormat& format)
+{
+    if (format != lastParagraphFormat_) {
+        lastParagraphFormat_ = format;
+        lastParagraphFormatIndex_ = intern(doc_.paragraphFormats, paragraphFormatIndex_, ParagraphFormat(format));
+    }
+    return lastParagraphFormatIndex_;
+}
+
+// The colour of a \cf number, or kNoColor for the view's text colour.
+std::uint32_t Reader::colorOf(int number) const
+{
+    if (number < 0)
+        return kNoColor;
+    const auto index = static_cast<std::uint32_t>(number);
+    const auto color = std::ranges::lower_bound(colors_, index, {}, &Color::index);
+    return color != colors_.end() && color->index == index ? color->rgb : kNoColor;
 }
 
 int Reader::currentCodePage()
@@ -696,9 +814,9 @@ int Reader::currentCodePage()
     const int font = state().chars.effectiveFont();
     const int number = font < 0 ? defaultFont_ : font;
     if (!fontCacheValid_ || number != cachedFontNumber_) {
-        const auto font = fonts_.find(number);
+        const Font* font = findFont(number);
         cachedFontNumber_ = number;
-        cachedFontCodePage_ = font != fonts_.end() ? font->second.codePage : 0;
+        cachedFontCodePage_ = font ? font->codePage : 0;
         fontCacheValid_ = true;
     }
     return cachedFontCodePage_ ? cachedFontCodePage_ : documentCodePage_;
@@ -711,8 +829,8 @@ void Reader::endParagraph()
     flushSurrogate();
     Flow& f = flow();
     if (f.pendingMark != Flow::Mark::None)
-        f.paragraphs.emplace_back();
-    applyPara(f.paragraphs.back(), state().para);
+        f.startParagraph();
+    f.paragraphs.back().format = paragraphFormatOf(state().para);
     f.pendingMark = f.rowOpen ? Flow::Mark::ParInRow : Flow::Mark::Par;
     f.pendingTabs = 0;
 }
@@ -742,7 +860,7 @@ void Reader::endRow()
     f.pendingTabs = 0;
     f.rowOpen = false;
     if (f.pendingMark == Flow::Mark::None) {
-        applyPara(f.paragraphs.back(), state().para);
+        f.paragraphs.back().format = paragraphFormatOf(state().para);
         f.pendingMark = Flow::Mark::Row;
     }
 }
@@ -752,7 +870,7 @@ void Reader::startFootnote()
     flushSurrogate();
     state().inFootnote = true;
     ++footnoteCount_;
-    footnotes_.emplace_back();
+    notes_.startParagraph();
     notes_.pendingMark = Flow::Mark::None;
     notes_.pendingTabs = 0;
     notes_.rowOpen = false;
@@ -761,8 +879,8 @@ void Reader::startFootnote()
 void Reader::endFootnote(const GroupState& leaving)
 {
     flushSurrogate();  // the leaving state is still the current one
-    if (notes_.pendingMark == Flow::Mark::None && footnotes_.back().runs.empty())
-        applyPara(footnotes_.back(), leaving.para);
+    if (notes_.pendingMark == Flow::Mark::None && notes_.lastIsEmpty())
+        notesParagraphs_.back().format = paragraphFormatOf(leaving.para);
     notes_.pendingMark = Flow::Mark::None;  // a footnote's last mark closes only the footnote
     notes_.pendingTabs = 0;
 }
@@ -775,7 +893,7 @@ void Reader::startFont(int number)
     fontOpen_ = true;
     fontNumber_ = number;
     fontCodePage_ = 0;
-    fontName_.clear();
+    fontNameStart_ = fontNames_.size();
 }
 
 void Reader::commitFont()
@@ -783,20 +901,50 @@ void Reader::commitFont()
     if (!fontOpen_)
         return;
     fontOpen_ = false;
-    fonts_[fontNumber_] = Font{toUtf8(trimmed(fontName_)), fontCodePage_};
+    const std::u16string_view written = std::u16string_view(fontNames_).substr(fontNameStart_);
+    const std::u16string_view name = trimmed(written);
+    Font font{fontNumber_, fontCodePage_, static_cast<std::uint32_t>(fontNameStart_ + (name.data() - written.data())),
+              static_cast<std::uint32_t>(name.size())};
+    if (Font* known = findFont(fontNumber_)) {
+        *known = font;
+    } else {
+        fonts_.push_back(font);
+        fontIndex_.addLast();
+    }
     fontCacheValid_ = false;
+}
+
+Font* Reader::findFont(int number)
+{
+    const std::size_t index = fontIndex_.find(number);
+    return index == fontIndex_.npos ? nullptr : &fonts_[index];
+}
+
+// The font's name in the document's table, entered there when a run first uses it.
+std::uint32_t Reader::documentFont(Font& font)
+{
+    if (!font.resolved) {
+        font.resolved = true;
+        std::string name = toUtf8(std::u16string_view(fontNames_).substr(font.nameStart, font.nameLength));
+        font.documentFont = name.empty() ? kNoFont : intern(doc_.fonts, fontNameIndex_, std::move(name));
+    }
+    return font.documentFont;
 }
 
 void Reader::commitColor()
 {
-    colors_.push_back(color_);
-    color_ = Color{};
+    if (color_.defined)
+        colors_.push_back(Color{colorCount_, color_.rgb});
+    ++colorCount_;
+    color_ = PendingColor{};
 }
 
 }  // namespace
 
 Document read(std::string_view bytes)
 {
+    if (bytes.size() >= kMaxInputBytes)
+        throw TooLarge();
     const auto skipSpace = [&bytes] {
         while (!bytes.empty() && (bytes.front() == ' ' || (bytes.front() >= '\t' && bytes.front() <= '\r')))
             bytes.remove_prefix(1);

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 
+#include "ui/accessible_hotarea.h"
 #include "ui/application.h"
 
 namespace ui {
@@ -27,6 +28,8 @@ HotArea::HotArea(QWidget* parent, const QRect& rect, const QString& caption) : Q
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_NoSystemBackground);
+    // Before the name is set: setting it already asks for the area's accessible interface.
+    describeHotAreasToAssistiveTechnology();
     setAccessibleName(caption);
 }
 

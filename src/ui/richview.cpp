@@ -1,6 +1,9 @@
 #include "ui/richview.h"
 
 #include <algorithm>
+#include <deque>
+#include <string_view>
+#include <vector>
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -38,7 +41,7 @@ Qt::Alignment alignment(rtf::Align align)
     return Qt::AlignLeft | Qt::AlignAbsolute;
 }
 
-QTextBlockFormat blockFormat(const rtf::Paragraph& paragraph)
+QTextBlockFormat blockFormat(const rtf::ParagraphFormat& paragraph)
 {
     QTextBlockFormat format;
     format.setAlignment(alignment(paragraph.align));
@@ -52,12 +55,12 @@ QTextBlockFormat blockFormat(const rtf::Paragraph& paragraph)
     return format;
 }
 
-QTextCharFormat charFormat(const rtf::CharFormat& source)
+QTextCharFormat charFormat(const rtf::Document& document, const rtf::CharFormat& source)
 {
     QTextCharFormat format;
-    if (!source.font.empty())
-        format.setFontFamilies({QString::fromStdString(source.font)});
-    format.setFontPointSize(std::max(1, source.sizeHalfPoints) / 2.0);
+    if (const std::string_view font = document.fontName(source); !font.empty())
+        format.setFontFamilies({QString::fromUtf8(font.data(), static_cast<qsizetype>(font.size()))});
+    format.setFontPointSize(std::max(1, int{source.sizeHalfPoints}) / 2.0);
     format.setFontWeight(source.bold ? QFont::Bold : QFont::Normal);
     format.setFontItalic(source.italic);
     format.setFontUnderline(source.underline);
@@ -66,9 +69,20 @@ QTextCharFormat charFormat(const rtf::CharFormat& source)
     return format;
 }
 
-QString fromUtf16(const std::u16string& text)
+QString fromUtf16(std::u16string_view text)
 {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Each of the document's formats converted once, in the order of its tables.
+template <typename To, typename From, typename Convert>
+std::vector<To> convertedFormats(const std::deque<From>& formats, Convert convert)
+{
+    std::vector<To> converted;
+    converted.reserve(formats.size());
+    for (const From& format : formats)
+        converted.push_back(convert(format));
+    return converted;
 }
 
 }  // namespace
@@ -121,15 +135,18 @@ void RichView::ensureDocument()
     doc->clear();
     QTextCursor cursor(doc);
     cursor.beginEditBlock();
-    bool first = true;
-    for (const rtf::Paragraph& paragraph : source_.paragraphs) {
-        if (first)
-            cursor.setBlockFormat(blockFormat(paragraph));
+    const auto blockFormats = convertedFormats<QTextBlockFormat>(source_.paragraphFormats, blockFormat);
+    const auto charFormats = convertedFormats<QTextCharFormat>(
+        source_.charFormats, [this](const rtf::CharFormat& format) { return charFormat(source_, format); });
+    for (std::size_t paragraph = 0; paragraph < source_.paragraphs.size(); ++paragraph) {
+        const QTextBlockFormat& block = blockFormats[source_.paragraphs[paragraph].format];
+        if (paragraph == 0)
+            cursor.setBlockFormat(block);
         else
-            cursor.insertBlock(blockFormat(paragraph));
-        first = false;
-        for (const rtf::Run& run : paragraph.runs)
-            cursor.insertText(fromUtf16(run.text), charFormat(run.format));
+            cursor.insertBlock(block);
+        const auto [first, last] = source_.runRange(paragraph);
+        for (std::size_t run = first; run < last; ++run)
+            cursor.insertText(fromUtf16(source_.runText(run)), charFormats[source_.runs[run].format]);
     }
     cursor.endEditBlock();
     setSelStart(pendingStart_);

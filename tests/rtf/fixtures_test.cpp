@@ -32,12 +32,12 @@ std::string printed(const rtf::Document& doc)
     return out;
 }
 
-const rtf::Run* findRun(const rtf::Document& doc, const std::string& text)
+const rtf::CharFormat* findRun(const rtf::Document& doc, const std::string& text)
 {
-    for (const rtf::Paragraph& p : doc.paragraphs) {
-        for (const rtf::Run& run : p.runs) {
+    for (std::size_t p = 0; p < doc.paragraphs.size(); ++p) {
+        for (const rtf::RunView run : doc.runsOf(p)) {
             if (rtf::toUtf8(run.text) == text)
-                return &run;
+                return &run.format;
         }
     }
     return nullptr;
@@ -78,53 +78,55 @@ TEST(FixtureFormats, RichEditStyle)
     const rtf::Document doc = rtf::read(fixture("richedit-1256.rtf"));
     ASSERT_EQ(doc.paragraphs.size(), 6u);
 
-    const rtf::Paragraph& title = doc.paragraphs[0];
+    const rtf::ParagraphFormat& title = doc.paragraphFormat(0);
     EXPECT_EQ(title.align, rtf::Align::Center);
     EXPECT_EQ(title.direction, rtf::Direction::RightToLeft);
-    ASSERT_EQ(title.runs.size(), 1u);
-    const rtf::CharFormat& heading = title.runs[0].format;
-    EXPECT_EQ(heading.font, "Simplified Arabic");
+    ASSERT_EQ(doc.runsOf(0).size(), 1u);
+    const rtf::CharFormat& heading = doc.runsOf(0)[0].format;
+    EXPECT_EQ(doc.fontName(heading), "Simplified Arabic");
     EXPECT_EQ(heading.sizeHalfPoints, 32);
     EXPECT_TRUE(heading.bold);
     EXPECT_TRUE(heading.hasColor);
     EXPECT_EQ(heading.color, 0x800000u);
     EXPECT_EQ(heading.direction, rtf::Direction::RightToLeft);
 
-    const rtf::Paragraph& indented = doc.paragraphs[2];
+    const rtf::ParagraphFormat& indented = doc.paragraphFormat(2);
     EXPECT_EQ(indented.align, rtf::Align::Justify);
     EXPECT_EQ(indented.leftIndentTwips, 720);
     EXPECT_EQ(indented.rightIndentTwips, 360);
     EXPECT_EQ(indented.firstIndentTwips, -360);
     EXPECT_EQ(indented.spaceBeforeTwips, 120);
     EXPECT_EQ(indented.spaceAfterTwips, 240);
-    EXPECT_FALSE(indented.runs.at(0).format.bold);
-    EXPECT_FALSE(indented.runs.at(0).format.hasColor);
-    EXPECT_EQ(indented.runs.at(0).format.sizeHalfPoints, 28);
+    ASSERT_FALSE(doc.runsOf(2).empty());
+    const rtf::CharFormat& body = doc.runsOf(2)[0].format;
+    EXPECT_FALSE(body.bold);
+    EXPECT_FALSE(body.hasColor);
+    EXPECT_EQ(body.sizeHalfPoints, 28);
 
-    const rtf::Run* underlined = findRun(doc, "مسطرة");
+    const rtf::CharFormat* underlined = findRun(doc, "مسطرة");
     ASSERT_NE(underlined, nullptr);
-    EXPECT_TRUE(underlined->format.underline);
-    const rtf::Run* italic = findRun(doc, "مائلة");
+    EXPECT_TRUE(underlined->underline);
+    const rtf::CharFormat* italic = findRun(doc, "مائلة");
     ASSERT_NE(italic, nullptr);
-    EXPECT_TRUE(italic->format.italic);
-    const rtf::Run* latin = findRun(doc, "Kitab");
+    EXPECT_TRUE(italic->italic);
+    const rtf::CharFormat* latin = findRun(doc, "Kitab");
     ASSERT_NE(latin, nullptr);
-    EXPECT_EQ(latin->format.font, "Times New Roman");
-    EXPECT_EQ(latin->format.direction, rtf::Direction::LeftToRight);
+    EXPECT_EQ(doc.fontName(*latin), "Times New Roman");
+    EXPECT_EQ(latin->direction, rtf::Direction::LeftToRight);
 }
 
 TEST(FixtureFormats, BoldAndItalicFromEveryWriter)
 {
     for (const char* name : {"libreoffice-html", "abiword", "pandoc"}) {
         const rtf::Document doc = rtf::read(fixture(std::string(name) + ".rtf"));
-        const rtf::Run* bold = findRun(doc, "كلمات بارزة");
-        const rtf::Run* italic = findRun(doc, "كلمات مائلة");
+        const rtf::CharFormat* bold = findRun(doc, "كلمات بارزة");
+        const rtf::CharFormat* italic = findRun(doc, "كلمات مائلة");
         ASSERT_NE(bold, nullptr) << name;
         ASSERT_NE(italic, nullptr) << name;
-        EXPECT_TRUE(bold->format.bold) << name;
-        EXPECT_FALSE(bold->format.italic) << name;
-        EXPECT_TRUE(italic->format.italic) << name;
-        EXPECT_FALSE(italic->format.bold) << name;
+        EXPECT_TRUE(bold->bold) << name;
+        EXPECT_FALSE(bold->italic) << name;
+        EXPECT_TRUE(italic->italic) << name;
+        EXPECT_FALSE(italic->bold) << name;
     }
 }
 
@@ -132,7 +134,7 @@ TEST(FixtureFormats, LibreOfficeParagraphsAreRightToLeft)
 {
     for (const char* name : {"libreoffice-html", "libreoffice-1256"}) {
         const rtf::Document doc = rtf::read(fixture(std::string(name) + ".rtf"));
-        EXPECT_EQ(doc.paragraphs.at(1).direction, rtf::Direction::RightToLeft) << name;
+        EXPECT_EQ(doc.paragraphFormat(1).direction, rtf::Direction::RightToLeft) << name;
     }
 }
 

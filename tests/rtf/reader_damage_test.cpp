@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/mman.h>
+
 #include <gtest/gtest.h>
 
 #include "rtf/codepage.h"
@@ -97,7 +99,7 @@ TEST(ReaderDamage, GroupsBeyondTheSavedDepthStillBalance)
     // Formatting inside groups too deep to save still ends where the saved group ends.
     const std::string open(2000, '{'), close(2000, '}');
     const rtf::Document doc = rtf::read("{\\rtf1 " + open + "\\b x" + close + "y}");
-    const auto& runs = doc.paragraphs.at(0).runs;
+    const auto runs = doc.runsOf(0);
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(rtf::toUtf8(runs[0].text), "x");
     EXPECT_TRUE(runs[0].format.bold);
@@ -114,6 +116,15 @@ TEST(ReaderDamage, ManyMarksStayLinear)
     rtf += "}";
     const rtf::Document doc = rtf::read(rtf);
     EXPECT_EQ(doc.paragraphs.size(), 100001u);
+}
+
+TEST(ReaderDamage, InputTooLargeToCountIsRefused)
+{
+    // Mapped but never touched, the pages cost nothing: the size alone is refused.
+    void* pages = ::mmap(nullptr, rtf::kMaxInputBytes, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(pages, MAP_FAILED);
+    EXPECT_THROW(rtf::read({static_cast<const char*>(pages), rtf::kMaxInputBytes}), rtf::TooLarge);
+    ::munmap(pages, rtf::kMaxInputBytes);
 }
 
 }  // namespace

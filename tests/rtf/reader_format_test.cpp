@@ -1,5 +1,7 @@
 // The formatting the reader keeps: character formats of runs, and paragraph properties, with
 // RTF's rule that a group's end restores both.
+#include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,17 +16,41 @@ using rtf::Align;
 using rtf::CharFormat;
 using rtf::Direction;
 
-std::string text(const rtf::Run& run) { return rtf::toUtf8(run.text); }
+// A run's format with its font by name, as the tests state it.
+struct Format {
+    std::string font;
+    CharFormat rest;  // its font index unset
 
-CharFormat format(std::string font, int size, bool bold = false, bool italic = false, bool underline = false)
+    bool operator==(const Format&) const = default;
+};
+
+Format format(std::string font, std::uint16_t size, bool bold = false, bool italic = false, bool underline = false)
 {
     CharFormat f;
-    f.font = std::move(font);
     f.sizeHalfPoints = size;
     f.bold = bold;
     f.italic = italic;
     f.underline = underline;
-    return f;
+    return {std::move(font), f};
+}
+
+Format formatOf(const rtf::Document& doc, const rtf::RunView& run)
+{
+    CharFormat rest = run.format;
+    rest.font = rtf::kNoFont;
+    return {std::string(doc.fontName(run.format)), rest};
+}
+
+std::string text(const rtf::RunView& run) { return rtf::toUtf8(run.text); }
+
+// The first run of a one-paragraph document.
+Format firstFormat(const std::string& rtf)
+{
+    const rtf::Document doc = rtf::read(rtf);
+    const auto runs = doc.runsOf(0);
+    if (runs.empty())
+        throw std::runtime_error("no run in " + rtf);
+    return formatOf(doc, runs[0]);
 }
 
 TEST(ReaderRuns, FormatChangesStartRunsAndGroupsRestoreThem)
@@ -33,52 +59,59 @@ TEST(ReaderRuns, FormatChangesStartRunsAndGroupsRestoreThem)
         R"({\rtf1{\fonttbl{\f0 Arial;}{\f1\fcharset178 Simplified Arabic;}}{\colortbl;\red255\green0\blue0;})"
         R"(\f1\fs28\b\cf1\rtlch x{\i y}z\ul w\ulnone\b0 v\plain u})");
     ASSERT_EQ(doc.paragraphs.size(), 1u);
-    const auto& runs = doc.paragraphs[0].runs;
+    const auto runs = doc.runsOf(0);
     ASSERT_EQ(runs.size(), 6u);
 
-    CharFormat x = format("Simplified Arabic", 28, true);
-    x.hasColor = true;
-    x.color = 0xFF0000;
-    x.direction = Direction::RightToLeft;
-    CharFormat y = x;
-    y.italic = true;
-    CharFormat w = x;
-    w.underline = true;
-    CharFormat v = x;
-    v.bold = false;
-    const std::vector<std::pair<std::string, CharFormat>> expected = {
+    Format x = format("Simplified Arabic", 28, true);
+    x.rest.hasColor = true;
+    x.rest.color = 0xFF0000;
+    x.rest.direction = Direction::RightToLeft;
+    Format y = x;
+    y.rest.italic = true;
+    Format w = x;
+    w.rest.underline = true;
+    Format v = x;
+    v.rest.bold = false;
+    const std::vector<std::pair<std::string, Format>> expected = {
         {"x", x}, {"y", y}, {"z", x}, {"w", w}, {"v", v}, {"u", format("Arial", 24)},
     };
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(text(runs[i]), expected[i].first);
-        EXPECT_EQ(runs[i].format, expected[i].second) << "run " << i;
+        EXPECT_EQ(formatOf(doc, runs[i]), expected[i].second) << "run " << i;
     }
+    // Each distinct format is stored once, however many runs use it.
+    EXPECT_EQ(doc.charFormats.size(), 5u);
+    EXPECT_EQ(doc.fonts.size(), 2u);
 }
 
 TEST(ReaderRuns, EqualFormatsShareOneRun)
 {
     // Groups, repeated words and formats that end where they began make no new run.
     const rtf::Document doc = rtf::read(R"({\rtf1 a{b}{\b0 c}\b\b0 d{\i}e\f0\fs24 f})");
-    ASSERT_EQ(doc.paragraphs[0].runs.size(), 1u);
-    EXPECT_EQ(text(doc.paragraphs[0].runs[0]), "abcdef");
+    ASSERT_EQ(doc.runsOf(0).size(), 1u);
+    EXPECT_EQ(text(doc.runsOf(0)[0]), "abcdef");
+
+    // Two font numbers of one name are one font.
+    const rtf::Document twice = rtf::read(R"({\rtf1{\fonttbl{\f0 Arial;}{\f1 Arial ;}}\f0 a\f1 b})");
+    ASSERT_EQ(twice.runsOf(0).size(), 1u);
+    EXPECT_EQ(twice.fonts.size(), 1u);
 }
 
 TEST(ReaderRuns, ToggleParameters)
 {
     const rtf::Document doc = rtf::read(R"({\rtf1\b1\i1\ul1 a\b0\i0\ul0 b\b\i\uldb c})");
-    const auto& runs = doc.paragraphs[0].runs;
+    const auto runs = doc.runsOf(0);
     ASSERT_EQ(runs.size(), 3u);
-    EXPECT_EQ(runs[0].format, format("", 24, true, true, true));
-    EXPECT_EQ(runs[1].format, format("", 24));
-    EXPECT_EQ(runs[2].format, format("", 24, true, true, true));
+    EXPECT_EQ(formatOf(doc, runs[0]), format("", 24, true, true, true));
+    EXPECT_EQ(formatOf(doc, runs[1]), format("", 24));
+    EXPECT_EQ(formatOf(doc, runs[2]), format("", 24, true, true, true));
 }
 
 TEST(ReaderRuns, Colours)
 {
     // The first entry is the "auto" colour when empty; \cf past the table means none.
     const auto colourOf = [](const std::string& table, const std::string& cf) {
-        const rtf::Document doc = rtf::read("{\\rtf1{\\colortbl" + table + "}" + cf + " x}");
-        const CharFormat& f = doc.paragraphs.at(0).runs.at(0).format;
+        const CharFormat f = firstFormat("{\\rtf1{\\colortbl" + table + "}" + cf + " x}").rest;
         return f.hasColor ? static_cast<long>(f.color) : -1L;
     };
     EXPECT_EQ(colourOf(";\\red1\\green2\\blue3;", "\\cf1"), 0x010203);
@@ -92,7 +125,7 @@ TEST(ReaderRuns, Colours)
 TEST(ReaderRuns, FontSizes)
 {
     const auto sizeOf = [](const std::string& words) {
-        return rtf::read("{\\rtf1" + words + " x}").paragraphs.at(0).runs.at(0).format.sizeHalfPoints;
+        return firstFormat("{\\rtf1" + words + " x}").rest.sizeHalfPoints;
     };
     EXPECT_EQ(sizeOf(""), 24);
     EXPECT_EQ(sizeOf("\\fs28"), 28);
@@ -104,20 +137,17 @@ TEST(ReaderRuns, FontSizes)
 TEST(ReaderRuns, RightToLeftVariantsCountInRightToLeftText)
 {
     const auto runOf = [](const std::string& words) {
-        return rtf::read("{\\rtf1{\\fonttbl{\\f0 Latin;}{\\f1\\fcharset178 Arabic;}}" + words + " x}")
-            .paragraphs.at(0)
-            .runs.at(0)
-            .format;
+        return firstFormat("{\\rtf1{\\fonttbl{\\f0 Latin;}{\\f1\\fcharset178 Arabic;}}" + words + " x}");
     };
-    const CharFormat plain = format("Latin", 24);
-    CharFormat bold = plain;
-    bold.bold = true;
-    CharFormat rtlBold = bold;
-    rtlBold.direction = Direction::RightToLeft;
-    CharFormat rtlPlain = plain;
-    rtlPlain.direction = Direction::RightToLeft;
-    CharFormat rtlArabic = format("Arabic", 32, false, true);
-    rtlArabic.direction = Direction::RightToLeft;
+    const Format plain = format("Latin", 24);
+    Format bold = plain;
+    bold.rest.bold = true;
+    Format rtlBold = bold;
+    rtlBold.rest.direction = Direction::RightToLeft;
+    Format rtlPlain = plain;
+    rtlPlain.rest.direction = Direction::RightToLeft;
+    Format rtlArabic = format("Arabic", 32, false, true);
+    rtlArabic.rest.direction = Direction::RightToLeft;
 
     EXPECT_EQ(runOf("\\ltrch \\rtlch\\ab"), rtlBold);                   // LibreOffice
     EXPECT_EQ(runOf("\\rtlch\\b"), rtlBold);                             // the rich-edit control
@@ -138,7 +168,7 @@ struct Para {
     int left, right, first, before, after;
 };
 
-void expectPara(const rtf::Paragraph& p, const Para& e, int index)
+void expectPara(const rtf::ParagraphFormat& p, const Para& e, int index)
 {
     EXPECT_EQ(p.align, e.align) << "paragraph " << index;
     EXPECT_EQ(p.direction, e.direction) << "paragraph " << index;
@@ -155,10 +185,11 @@ TEST(ReaderParagraphs, PropertiesLastUntilPard)
         rtf::read(R"({\rtf1\pard\rtlpar\qr\li100\ri200\fi-50\sb10\sa20 a\par b\par\pard c\par\ltrpar\qj d})");
     ASSERT_EQ(doc.paragraphs.size(), 4u);
     const Para set{Align::Right, Direction::RightToLeft, 100, 200, -50, 10, 20};
-    expectPara(doc.paragraphs[0], set, 0);
-    expectPara(doc.paragraphs[1], set, 1);
-    expectPara(doc.paragraphs[2], {Align::Left, Direction::LeftToRight, 0, 0, 0, 0, 0}, 2);
-    expectPara(doc.paragraphs[3], {Align::Justify, Direction::LeftToRight, 0, 0, 0, 0, 0}, 3);
+    expectPara(doc.paragraphFormat(0), set, 0);
+    expectPara(doc.paragraphFormat(1), set, 1);
+    expectPara(doc.paragraphFormat(2), {Align::Left, Direction::LeftToRight, 0, 0, 0, 0, 0}, 2);
+    expectPara(doc.paragraphFormat(3), {Align::Justify, Direction::LeftToRight, 0, 0, 0, 0, 0}, 3);
+    EXPECT_EQ(doc.paragraphFormats.size(), 3u);  // each stored once
 }
 
 TEST(ReaderParagraphs, Alignments)
@@ -168,16 +199,16 @@ TEST(ReaderParagraphs, Alignments)
         {"\\qj", Align::Justify}, {"\\qd", Align::Justify}, {"\\qc\\pard", Align::Left},
     };
     for (const auto& [words, align] : cases)
-        EXPECT_EQ(rtf::read("{\\rtf1" + words + " x\\par}").paragraphs.at(0).align, align) << words;
+        EXPECT_EQ(rtf::read("{\\rtf1" + words + " x\\par}").paragraphFormat(0).align, align) << words;
 }
 
 TEST(ReaderParagraphs, GroupsRestoreThem)
 {
     const rtf::Document doc = rtf::read(R"({\rtf1\qc\rtlpar a\par{\pard\qr\li5 b\par}c\par})");
     ASSERT_EQ(doc.paragraphs.size(), 4u);
-    expectPara(doc.paragraphs[0], {Align::Center, Direction::RightToLeft, 0, 0, 0, 0, 0}, 0);
-    expectPara(doc.paragraphs[1], {Align::Right, Direction::LeftToRight, 5, 0, 0, 0, 0}, 1);
-    expectPara(doc.paragraphs[2], {Align::Center, Direction::RightToLeft, 0, 0, 0, 0, 0}, 2);
+    expectPara(doc.paragraphFormat(0), {Align::Center, Direction::RightToLeft, 0, 0, 0, 0, 0}, 0);
+    expectPara(doc.paragraphFormat(1), {Align::Right, Direction::LeftToRight, 5, 0, 0, 0, 0}, 1);
+    expectPara(doc.paragraphFormat(2), {Align::Center, Direction::RightToLeft, 0, 0, 0, 0, 0}, 2);
 }
 
 TEST(ReaderParagraphs, TheMarkDecides)
@@ -186,20 +217,20 @@ TEST(ReaderParagraphs, TheMarkDecides)
     // those it was written with, and the empty one after the last mark those at the end.
     const rtf::Document doc = rtf::read(R"({\rtf1 a\qc\par{\qr b}\par{\qj c}})");
     ASSERT_EQ(doc.paragraphs.size(), 3u);
-    EXPECT_EQ(doc.paragraphs[0].align, Align::Center);
-    EXPECT_EQ(doc.paragraphs[1].align, Align::Center);
-    EXPECT_EQ(doc.paragraphs[2].align, Align::Justify);
+    EXPECT_EQ(doc.paragraphFormat(0).align, Align::Center);
+    EXPECT_EQ(doc.paragraphFormat(1).align, Align::Center);
+    EXPECT_EQ(doc.paragraphFormat(2).align, Align::Justify);
 
     const rtf::Document trailing = rtf::read(R"({\rtf1 a\par\pard\rtlpar\qr})");
     ASSERT_EQ(trailing.paragraphs.size(), 2u);
-    EXPECT_EQ(trailing.paragraphs[1].align, Align::Right);
-    EXPECT_EQ(trailing.paragraphs[1].direction, Direction::RightToLeft);
+    EXPECT_EQ(trailing.paragraphFormat(1).align, Align::Right);
+    EXPECT_EQ(trailing.paragraphFormat(1).direction, Direction::RightToLeft);
 }
 
 TEST(ReaderParagraphs, IndentsAreKeptInRange)
 {
     const rtf::Document doc = rtf::read(R"({\rtf1\li-99999999999\ri99999\fi-99999\sb-5\sa99999 x})");
-    expectPara(doc.paragraphs.at(0), {Align::Left, Direction::LeftToRight, -31680, 31680, -31680, 0, 31680}, 0);
+    expectPara(doc.paragraphFormat(0), {Align::Left, Direction::LeftToRight, -31680, 31680, -31680, 0, 31680}, 0);
 }
 
 }  // namespace

@@ -139,7 +139,8 @@ TEST(ReaderFonts, NamesInTheirOwnCodePageTrimmedAndWithoutAlternatives)
 {
     const auto fontOf = [](const std::string& rtf) {
         const rtf::Document doc = rtf::read(rtf);
-        return doc.paragraphs.at(0).runs.at(0).format.font;
+        const auto runs = doc.runsOf(0);
+        return runs.empty() ? std::string("no run") : std::string(doc.fontName(runs[0].format));
     };
     EXPECT_EQ(fontOf(R"({\rtf1{\fonttbl{\f0\fnil\fcharset178 \'c7\'e1;}}\f0 x})"), "\u0627\u0644");
     EXPECT_EQ(fontOf(R"({\rtf1{\fonttbl{\f0\fswiss\fcharset0\fprq2{\*\panose 020b}  Arial ;}}\f0 x})"), "Arial");

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -57,6 +58,37 @@ TEST_F(TwoAreas, AClickRunsTheActionAndTheAreaNeverTakesTheFocus)
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(close->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(close->accessibleName(), "close");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TwoAreas, AssistiveTechnologySeesANamedPushButtonWhosePressActionClicks)
+{
+    int clicks = 0;
+    close->onClick([&] { ++clicks; });
+    for (ui::HotArea* area : {minimise, close})  // the first area made, too
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(area)->role(), QAccessible::Button);
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(close);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(QAccessible::Name), "close");
+    EXPECT_FALSE(button->state().focusable);
+
+    QAccessibleActionInterface* actions = button->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_EQ(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicks, 0) << "the press is queued like a click";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clicks == 1; }, 1000));
+
+    // The window lists its areas among its children, so a screen reader finds them.
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
+    ASSERT_NE(window, nullptr);
+    QStringList names;
+    for (int i = 0; i < window->childCount(); ++i)
+        names << window->child(i)->text(QAccessible::Name);
+    EXPECT_TRUE(names.contains("minimise") && names.contains("close")) << names.join(',').toStdString();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include <QApplication>
 #include <QClipboard>
@@ -43,6 +44,74 @@ TEST_F(View, ThePlainTextHasOneCharacterPerParagraphEndAndMatchesTheDocumentsPos
     EXPECT_EQ(second.blockFormat().layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(second.blockFormat().alignment(), Qt::AlignJustify);
     EXPECT_TRUE(view.isReadOnly());
+}
+
+TEST(RichViewFormats, EachParagraphAndRunShowsItsFormat)
+{
+    QWidget window;
+    ui::RichView view{&window};
+    // The last paragraph repeats the first one's formats, which the document stores once.
+    view.loadDocument(rtf::read(
+        "{\\rtf1{\\fonttbl{\\f0 Amiri;}{\\f1 DejaVu Sans;}}{\\colortbl;\\red200\\green0\\blue0;}"
+        "\\pard\\qr\\li720\\ri360\\fi-180\\sb120\\sa240\\f1\\fs20\\b bold\\b0\\i italic\\i0\\ul under\\ulnone\\cf1 red\\par"
+        "\\pard\\qc\\f0\\fs24\\cf0 plain\\par"
+        "\\pard\\qr\\li720\\ri360\\fi-180\\sb120\\sa240\\f1\\fs20\\b again}"));
+    window.show();
+
+    struct Fragment {
+        QString text;
+        QString family;
+        double points;
+        bool bold, italic, underline;
+        QColor color;  // invalid: the view's text colour
+    };
+    const auto fragmentsOf = [&view](int number) {
+        std::vector<Fragment> fragments;
+        const QTextBlock block = view.document()->findBlockByNumber(number);
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            const QBrush brush = f.foreground();
+            fragments.push_back({it.fragment().text(), f.fontFamilies().toStringList().value(0), f.fontPointSize(),
+                                 f.fontWeight() == QFont::Bold, f.fontItalic(), f.fontUnderline(),
+                                 brush.style() == Qt::NoBrush ? QColor() : brush.color()});
+        }
+        return fragments;
+    };
+    const QString sans = "DejaVu Sans";
+    const std::vector<Fragment> expected[] = {
+        {{"bold", sans, 10, true, false, false, {}},
+         {"italic", sans, 10, false, true, false, {}},
+         {"under", sans, 10, false, false, true, {}},
+         {"red", sans, 10, false, false, false, QColor(200, 0, 0)}},
+        {{"plain", "Amiri", 12, false, false, false, {}}},
+        {{"again", sans, 10, true, false, false, {}}},
+    };
+    ASSERT_EQ(view.document()->blockCount(), 3);
+    for (int number = 0; number < 3; ++number) {
+        const std::vector<Fragment> fragments = fragmentsOf(number);
+        ASSERT_EQ(fragments.size(), expected[number].size()) << "paragraph " << number;
+        for (std::size_t i = 0; i < fragments.size(); ++i) {
+            const Fragment& got = fragments[i];
+            const Fragment& want = expected[number][i];
+            EXPECT_EQ(got.text, want.text);
+            EXPECT_EQ(got.family, want.family) << got.text.toStdString();
+            EXPECT_EQ(got.points, want.points) << got.text.toStdString();
+            EXPECT_EQ(got.bold, want.bold) << got.text.toStdString();
+            EXPECT_EQ(got.italic, want.italic) << got.text.toStdString();
+            EXPECT_EQ(got.underline, want.underline) << got.text.toStdString();
+            EXPECT_EQ(got.color, want.color) << got.text.toStdString();
+        }
+    }
+    for (const int number : {0, 2}) {
+        const QTextBlockFormat block = view.document()->findBlockByNumber(number).blockFormat();
+        EXPECT_EQ(block.alignment(), Qt::AlignRight | Qt::AlignAbsolute) << number;
+        EXPECT_EQ(block.leftMargin(), 48) << number;  // 720 twips at 96 dpi
+        EXPECT_EQ(block.rightMargin(), 24) << number;
+        EXPECT_EQ(block.textIndent(), -12) << number;
+        EXPECT_EQ(block.topMargin(), 8) << number;
+        EXPECT_EQ(block.bottomMargin(), 16) << number;
+    }
+    EXPECT_EQ(view.document()->findBlockByNumber(1).blockFormat().alignment(), Qt::AlignHCenter);
 }
 
 TEST_F(View, FindIsExactAndCaseSensitiveWithinItsRange)

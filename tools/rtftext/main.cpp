@@ -4,16 +4,29 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include "content/error.h"
 #include "content/readfile.h"
 #include "rtf/codepage.h"
 #include "rtf/reader.h"
 
+namespace {
+
+constexpr const char* kUsage = "usage: rtftext FILE\n";
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::cout << kUsage
+                  << "Prints the plain text the book's RTF reader finds in FILE, as UTF-8, one line per\n"
+                     "paragraph. Status 0 when printed, 1 when FILE cannot be read or is not RTF.\n";
+        return std::cout.flush() ? 0 : 1;
+    }
     if (argc != 2) {
-        std::cerr << "usage: rtftext FILE\n";
+        std::cerr << kUsage;
         return 2;
     }
     try {

@@ -1,0 +1,49 @@
+#!/usr/bin/env python3
+"""Reads the real program's accessible tree over the AT-SPI bus, as a screen reader does.
+
+atspi_tree.py APP            prints the tree, one "role: name" line per node, indented
+atspi_tree.py APP press NAME presses the push button of that name through its action
+"""
+import sys
+import time
+
+import pyatspi
+
+
+def find_app(name, timeout=10):
+    end = time.time() + timeout
+    while time.time() < end:
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == name:
+                return app
+        time.sleep(0.2)
+    return None
+
+
+def walk(node, depth=0):
+    yield depth, node
+    for child in node:
+        if child is not None:
+            yield from walk(child, depth + 1)
+
+
+def main():
+    app = find_app(sys.argv[1])
+    if app is None:
+        print(f"no application {sys.argv[1]} on the bus")
+        return 1
+    if len(sys.argv) == 4 and sys.argv[2] == "press":
+        for _, node in walk(app):
+            if node.getRoleName() == "push button" and node.name == sys.argv[3]:
+                action = node.queryAction()
+                names = [action.getName(i).lower() for i in range(action.nActions)]
+                return 0 if action.doAction(names.index("press")) else 1
+        print(f"no push button {sys.argv[3]}")
+        return 1
+    for depth, node in walk(app):
+        print("  " * depth + f"{node.getRoleName()}: {node.name}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The Debian package CPack makes: the desktop entry and metainfo pass their validators, lintian
+# finds no error, and once apt has installed it the installed program answers --version and goes
+# from its splash to the farewell under Xvfb. The package is removed again afterwards.
+source "$(dirname "$0")/lib.sh"
+build_dir=$1 source_dir=$2
+if [ "$(id -u)" -ne 0 ]; then
+    echo "SKIP: installing a package needs root"
+    exit 77
+fi
+if dpkg-query -W -f='${Status}' kitab 2>/dev/null | grep -q "install ok installed"; then
+    echo "SKIP: a kitab package is installed already; not touching it"
+    exit 77
+fi
+
+desktop-file-validate "$source_dir/packaging/org.kitab.kitab.desktop" || fail "the desktop entry is refused"
+appstreamcli validate --pedantic --no-net "$source_dir/packaging/org.kitab.kitab.metainfo.xml" \
+    || fail "the metainfo is refused"
+
+work=$(mktemp -d)
+installed=""
+remove_package() {
+    [ -z "$installed" ] || DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq kitab >/dev/null 2>&1
+}
+at_exit remove_package
+at_exit rm -rf "$work"
+trap stop_all EXIT
+
+(cd "$build_dir" && cpack -B "$work" >/dev/null) || fail "cpack made no package"
+deb=$(find "$work" -maxdepth 1 -name 'kitab_*.deb' -print -quit)
+[ -n "$deb" ] || fail "no .deb in the cpack output"
+lintian_out=$(lintian "$deb" 2>&1 | grep -v 'running with root privileges' || true)
+echo "$lintian_out"
+grep -q '^E:' <<<"$lintian_out" && fail "lintian reports errors"
+
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null 2>&1 || fail "apt could not install $deb"
+installed=1
+[ "$(/usr/bin/kitab --version)" = "kitab $(dpkg-query -W -f='${Version}' kitab | cut -d- -f1)" ] \
+    || fail "the installed program gives another version"
+[ -f /usr/share/icons/hicolor/48x48/apps/org.kitab.kitab.png ] || fail "no icon in the hicolor theme"
+
+start_display
+start_program /usr/bin/kitab
+open_menu_by_click
+click_in "$menu" 620 17          # close: the farewell
+expect_clean_exit 6
+echo "1 passed, 0 failed"
