@@ -15,12 +15,14 @@
 #include "content/workdir.h"
 #include "html/html.h"
 #include "search/search.h"
+#include "test_folder.h"
 
 namespace {
 
 struct Sequence : testing::Test {
     content::Catalogue catalogue{content::embeddedResources()};
-    content::WorkingDir workdir{testing::TempDir() + "kitab-sequence"};
+    TestFolder folder;
+    content::WorkingDir workdir{folder / "work"};
     Program program{catalogue, workdir};
     Tsplashf& splash = *program.forms().splashf;
     Tmainf& menu = *program.forms().mainf;

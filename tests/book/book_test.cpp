@@ -3,8 +3,6 @@
 #include <filesystem>
 #include <optional>
 
-#include <unistd.h>
-
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
@@ -17,10 +15,12 @@
 #include <gtest/gtest.h>
 
 #include "book/book.h"
+#include "content/error.h"
 #include "cups_queues.h"
 #include "fixture_book.h"
 #include "message_boxes.h"
 #include "error/error.h"
+#include "test_folder.h"
 #include "ui/application.h"
 
 namespace fs = std::filesystem;
@@ -42,11 +42,12 @@ struct BookWindow : testing::Test {
         QStringList{QString::fromUtf8("مقدمة الكتاب"), QString::fromUtf8("هذا الكتاب في صحبة الكتاب")},
         QStringList{QString::fromUtf8("فضل القراءة: الكتاب صديق، والكتاب معلم، والكتاب رفيق"),
                     QString::fromUtf8("قَرَأَ الطالب Kitab ثم kitab")},
-        QStringList{QString::fromUtf8("كيف نقرأ")},
+        QStringList{QString::fromUtf8("كيف نقرأ"), QString::fromUtf8("ههههه")},
         QStringList{QString::fromUtf8("آداب صحبة الكتاب")},
         QStringList{words(400, "shelf").join(' '), QString::fromUtf8("مكتبة البيت آخر سطر")},
     }};
-    fs::path root = fs::path(testing::TempDir()) / ("kitab-book-" + std::to_string(::getpid()));
+    TestFolder folder;
+    const fs::path root = folder / "work";
     content::WorkingDir workdir{root};
     ui::Application app;
     MessageBoxes boxes;
@@ -54,7 +55,6 @@ struct BookWindow : testing::Test {
     Tbookf bookf{app, book.catalogue(), workdir};
 
     void SetUp() override { bookf.readHitFrom(&hit); }
-    void TearDown() override { fs::remove_all(root); }
 
     void showBook()
     {
@@ -215,6 +215,21 @@ TEST_F(BookWindow, FindNextStepsThroughEveryOccurrenceThenSaysThereAreNoMore)
     bookf.RichEdit1->setSelStart(40);
     findNext(term);
     EXPECT_EQ(bookf.RichEdit1->selStart(), expected.first());
+}
+
+TEST_F(BookWindow, FindNextGoesOnAfterTheWholeOccurrenceSoOccurrencesDoNotOverlap)
+{
+    showBook();
+    clickRow(2);
+    const QString term = QString::fromUtf8("هه");
+    for (const int at : {9, 11}) {
+        findNext(term);
+        EXPECT_EQ(bookf.RichEdit1->selStart(), at);
+        EXPECT_EQ(selected(), term);
+    }
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    findNext(term);
+    EXPECT_EQ(boxes.texts, QStringList{kNoResults}) << "five letters hold two occurrences of two";
 }
 
 TEST_F(BookWindow, FindNextIsExactAndCaseSensitive)

@@ -23,6 +23,8 @@
 #include "content/resources.h"
 #include "content/titles.h"
 #include "content/unpack.h"
+#include "content/workdir.h"
+#include "test_folder.h"
 #include "text/readfile.h"
 
 namespace fs = std::filesystem;
@@ -52,7 +54,8 @@ content::Resource resource(const char* type, const char* name, const std::string
 
 // A working folder of the test's own, and a small catalogue beside the real one.
 struct Unpacking : testing::Test {
-    fs::path root = fs::path(testing::TempDir()) / ("kitab-content-" + std::to_string(::getpid()));
+    TestFolder folder;
+    const fs::path& root = folder.path();
     content::WorkingDir dir{root / "work"};
     std::string longSection = std::string(20000, 'a') + "{\\rtf1 long}";
     std::string shortSection = "{\\rtf1 short}";
@@ -71,9 +74,6 @@ struct Unpacking : testing::Test {
         resource("HTM", "FIRST1", page),      resource("HTM", "FIRST2", ""),
     };
     content::Catalogue catalogue{table};
-
-    void SetUp() override { fs::create_directories(root); }
-    void TearDown() override { fs::remove_all(root); }
 };
 
 TEST_F(Unpacking, ASectionInflatesIntoTheScratchFileAndAShorterOneReplacesItWhole)
@@ -334,8 +334,8 @@ TEST_F(Unpacking, AFullDiskLeavesNoPartialFile)
 // refused up front, so a folder, a device or a pipe is an error rather than a crash or a hang.
 TEST(ReadingADocument, OnlyARegularFileWithinTheLimitIsRead)
 {
-    const fs::path root = fs::path(testing::TempDir()) / ("kitab-read-" + std::to_string(::getpid()));
-    fs::create_directories(root);
+    const TestFolder folder;
+    const fs::path& root = folder.path();
     std::ofstream(root / "at-limit") << "0123456789";
     std::ofstream(root / "over-limit") << "0123456789!";
     std::ofstream(root / "empty");
@@ -368,7 +368,6 @@ TEST(ReadingADocument, OnlyARegularFileWithinTheLimitIsRead)
     std::ofstream(huge).close();
     fs::resize_file(huge, text::kMaxDocumentSize + 1);
     EXPECT_THROW(text::readDocument(huge), kitab::Error);
-    fs::remove_all(root);
 }
 
 TEST(Catalogue, FindsByTypeAndNameIgnoringCase)

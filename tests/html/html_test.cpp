@@ -15,6 +15,7 @@
 #include "content/resources.h"
 #include "html/html.h"
 #include "message_boxes.h"
+#include "test_folder.h"
 #include "text/codepage.h"
 #include "ui/application.h"
 
@@ -28,19 +29,11 @@ QString heading(const content::Resource& page)
     return h1.match(QString::fromStdU16String(text)).captured(1).trimmed();
 }
 
-// A working folder of the running test's own: ctest runs the tests side by side.
-std::string workingFolder()
-{
-    const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("kitab-") + test.test_suite_name() + "." + test.name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    return testing::TempDir() + name;
-}
-
 struct PageWindow : testing::Test {
     ui::Application app;
     content::Catalogue catalogue{content::embeddedResources()};
-    content::WorkingDir workdir{workingFolder()};
+    TestFolder folder;
+    content::WorkingDir workdir{folder / "work"};
     Thtmlf htmlf{app, catalogue, workdir};
 
     // Shows page k; `whileShown` runs inside the modal call, then the window is closed as the

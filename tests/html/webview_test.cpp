@@ -1,5 +1,4 @@
 // The web view: charsets, direction, what it reads from disk, and where its links lead.
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,6 +17,7 @@
 #include <QTextLayout>
 #include <gtest/gtest.h>
 
+#include "test_folder.h"
 #include "ui/webview.h"
 
 using namespace std::string_literals;
@@ -28,6 +28,11 @@ inline void PrintTo(const QString& text, std::ostream* out)
     *out << '"' << text.toStdString() << '"';
 }
 
+inline void PrintTo(const QUrl& url, std::ostream* out)
+{
+    *out << url.toString().toStdString();
+}
+
 namespace {
 
 const QString kTitle = QString::fromUtf8("الكتاب المضيء");
@@ -36,18 +41,6 @@ const QString kSaying = QString::fromUtf8("قال الشيخ: القراءة ص�
 QString fixture(const char* name)
 {
     return QStringLiteral(KITAB_SOURCE_DIR "/tests/html/fixtures/") + QString::fromLatin1(name);
-}
-
-// A fresh folder of the running test's own: ctest runs the tests side by side.
-std::filesystem::path freshFolder(const std::string& name)
-{
-    const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
-    std::string owner = std::string(test.test_suite_name()) + "." + test.name();
-    std::replace(owner.begin(), owner.end(), '/', '_');
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / ("kitab-" + owner) / name;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
 }
 
 void writeFile(const std::filesystem::path& path, const std::string& bytes)
@@ -103,6 +96,7 @@ TEST(DecodeHtml, FollowsTheByteOrderMarkThenTheDeclaredCharsetThenUtf8ThenWindow
 }
 
 struct View : testing::Test {
+    TestFolder testFolder;
     QWidget window;
     ui::WebView view{&window};
     View()
@@ -231,7 +225,7 @@ std::string nestedTables(int levels, const char* open = "<table border=1><tr>")
 // bound is in the document's shape, and no word of the page is lost.
 TEST_F(View, TablesNestedPastTheCapShowAsTextAndNothingIsLost)
 {
-    const std::filesystem::path folder = freshFolder("nested");
+    const std::filesystem::path folder = testFolder.folder("nested");
     struct Case {
         const char* what;
         std::string html;
@@ -266,7 +260,7 @@ TEST_F(View, TablesNestedPastTheCapShowAsTextAndNothingIsLost)
 
 TEST_F(View, ArabicTextIsSetInANaskhFaceWhateverWindowsFaceThePageNames)
 {
-    const std::filesystem::path folder = freshFolder("fonts");
+    const std::filesystem::path folder = testFolder.folder("fonts");
     const QStringList naskh = {"Amiri", "Scheherazade", "KacstBook", "KacstOne"};
     struct Case {
         const char* what;
@@ -290,7 +284,7 @@ TEST_F(View, ArabicTextIsSetInANaskhFaceWhateverWindowsFaceThePageNames)
 
 TEST_F(View, TheDirectionComesFromHtmlOrBodyAndAPageThatNamesNoneLeavesItToTheParagraphs)
 {
-    const std::filesystem::path folder = freshFolder("direction");
+    const std::filesystem::path folder = testFolder.folder("direction");
     struct Case {
         const char* what;
         std::string html;
@@ -326,7 +320,7 @@ int countPixels(const QImage& image, QColor colour)
 
 TEST_F(View, ReadsPicturesFromThePagesFolderAndNothingElse)
 {
-    const std::filesystem::path root = freshFolder("resources");
+    const std::filesystem::path root = testFolder.folder("resources");
     const std::filesystem::path folder = root / "page";
     std::filesystem::create_directories(folder / "page_files");
     const auto picture = [](QColor colour, const std::filesystem::path& path) {
@@ -374,18 +368,23 @@ public slots:
     void open(const QUrl& url) { opened.append(url); }
 };
 
+// Every scheme the view may hand on, and file: besides, reaches the stand-in, never the desktop.
+const char* const kHandedSchemes[] = {"http", "https", "mailto", "file"};
+
 struct Links : View {
     Browser browser;
-    const std::filesystem::path folder = freshFolder("links");
+    const std::filesystem::path folder = testFolder.folder("links");
     Links()
     {
-        QDesktopServices::setUrlHandler("https", &browser, "open");
-        QDesktopServices::setUrlHandler("mailto", &browser, "open");
+        for (const char* scheme : kHandedSchemes)
+            QDesktopServices::setUrlHandler(scheme, &browser, "open");
         std::string html = "<html dir=\"rtl\"><head><meta charset=\"utf-8\"></head><body>"
                            "<p><a href=\"#end\">إلى الآخر</a></p>"
                            "<p><a href=\"https://example.org/\">موقع المؤسسة</a></p>"
                            "<p><a href=\"mailto:info@example.org\">البريد</a></p>"
-                           "<p><a href=\"other.htm\">صفحة أخرى</a></p>";
+                           "<p><a href=\"http://example.org/old\">الموقع القديم</a></p>"
+                           "<p><a href=\"other.htm\">صفحة أخرى</a></p>"
+                           "<p><a href=\"file:///etc/passwd\">ملف على القرص</a></p>";
         for (int i = 0; i < 80; ++i)
             html += "<p>فقرة " + std::to_string(i) + "</p>";
         html += "<p><a name=\"end\"></a>الآخر</p></body></html>";
@@ -396,8 +395,8 @@ struct Links : View {
     }
     ~Links() override
     {
-        QDesktopServices::unsetUrlHandler("https");
-        QDesktopServices::unsetUrlHandler("mailto");
+        for (const char* scheme : kHandedSchemes)
+            QDesktopServices::unsetUrlHandler(scheme);
     }
     void click(const char* caption)
     {
@@ -426,8 +425,12 @@ TEST_F(Links, ALinkOutOfThePageGoesToTheDesktopsBrowserAndTheViewStays)
     const QString page = view.text();
     click("موقع المؤسسة");
     click("البريد");
+    click("الموقع القديم");
     click("صفحة أخرى");
-    EXPECT_EQ(browser.opened, (QList<QUrl>{QUrl("https://example.org/"), QUrl("mailto:info@example.org")}));
+    click("ملف على القرص");
+    EXPECT_EQ(browser.opened, (QList<QUrl>{QUrl("https://example.org/"), QUrl("mailto:info@example.org"),
+                                           QUrl("http://example.org/old")}))
+        << "local files are neither opened by the desktop nor shown";
     EXPECT_EQ(view.text(), page) << "neither the outside links nor a local file replace the page";
     EXPECT_EQ(view.verticalScrollBar()->value(), 0);
 }

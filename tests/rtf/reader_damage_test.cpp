@@ -9,6 +9,7 @@
 
 #include "text/codepage.h"
 #include "rtf/reader.h"
+#include "rtf/tokenizer.h"
 
 namespace {
 
@@ -64,6 +65,24 @@ TEST(ReaderDamage, OverlongKeywordsMatchNothing)
     EXPECT_EQ(textOf("{\\rtf1 {\\*\\" + letters + " x}y}"), "y");
     // "par" followed by letters is a different, unknown word, however long.
     EXPECT_EQ(textOf("{\\rtf1 a\\par" + letters + " b}"), "ab");
+}
+
+TEST(Tokenizer, AKeywordUpToTheLengthLimitKeepsItsNameALongerOneLosesItWhole)
+{
+    for (const std::size_t length : {rtf::kMaxKeywordLength - 1, rtf::kMaxKeywordLength, rtf::kMaxKeywordLength + 1}) {
+        SCOPED_TRACE(length);
+        const std::string letters(length, 'k');
+        const std::string input = "\\" + letters + "-12 x";
+        rtf::Tokenizer tokens(input);
+        const rtf::Token word = tokens.next();
+        EXPECT_EQ(word.kind, rtf::Token::Kind::Word);
+        EXPECT_EQ(word.text, length <= rtf::kMaxKeywordLength ? letters : "");
+        EXPECT_TRUE(word.hasParameter);
+        EXPECT_EQ(word.parameter, -12);
+        const rtf::Token rest = tokens.next();
+        EXPECT_EQ(rest.kind, rtf::Token::Kind::Text);
+        EXPECT_EQ(rest.text, "x") << "the letters, the number and the space all belong to the word";
+    }
 }
 
 TEST(ReaderDamage, DeepNesting)

@@ -49,6 +49,7 @@ const TextCase kUnicode[] = {
     {"uc0_skips_none", R"({\rtf1\uc0\u1575\u1604 x})", "\u0627\u0644x"},
     {"uc_is_restored_after_group", R"({\rtf1{\uc0\u1575}\u1604?})", "\u0627\u0644"},
     {"fallback_ends_with_group", R"({\rtf1{\uc3\u1575}bc})", "\u0627bc"},
+    {"fallback_stops_at_a_new_group", R"({\rtf1\uc3\u1575?{b}c})", "\u0627bc"},
     {"fallback_may_be_a_control_word", R"({\rtf1 \u1575\bullet x})", "\u0627x"},
     {"surrogate_pair", R"({\rtf1\uc0\u-10179\u-8704})", "\U0001F600"},
     {"lone_high_surrogate", R"({\rtf1\uc0\u-10179 x})", "\uFFFDx"},

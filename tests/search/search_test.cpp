@@ -1,8 +1,6 @@
 // The search window and opening its hits, on the offscreen platform over a small book.
 #include <filesystem>
 
-#include <unistd.h>
-
 #include <QApplication>
 #include <QTest>
 #include <QWindow>
@@ -12,6 +10,7 @@
 #include "fixture_book.h"
 #include "message_boxes.h"
 #include "search/search.h"
+#include "test_folder.h"
 #include "ui/application.h"
 
 namespace fs = std::filesystem;
@@ -29,12 +28,13 @@ QString u8(const char* text)
 struct SearchWindow : testing::Test {
     FixtureBook book{{
         QStringList{u8("مقدمة فيها سفينة"), u8("ثم سفينة أخرى")},
-        QStringList{u8("فضل القراءة")},
+        QStringList{u8("فضل القراءة"), u8("ههههه")},
         QStringList{u8("كيف نقرأ: قارب أول"), u8("ثم قارب ثان")},
         QStringList{u8("آداب صحبة الكتاب وسفينة واحدة")},
         QStringList{QString(u8("ط ")).repeated(1200)},
     }};
-    fs::path root = fs::path(testing::TempDir()) / ("kitab-search-" + std::to_string(::getpid()));
+    TestFolder folder;
+    const fs::path root = folder / "work";
     content::WorkingDir workdir{root};
     ui::Application app;
     MessageBoxes boxes;
@@ -47,7 +47,6 @@ struct SearchWindow : testing::Test {
         searchf.show();
         QApplication::setActiveWindow(&searchf);
     }
-    void TearDown() override { fs::remove_all(root); }
 
     void search(const QString& term)
     {
@@ -94,6 +93,15 @@ TEST_F(SearchWindow, ListsEveryOccurrenceInBookOrderBackedByTheHitTable)
     EXPECT_TRUE(fs::exists(workdir.scratchFile())) << "the scratch file is left in place";
     EXPECT_FALSE(searchf.RichEdit1->isVisible());
     EXPECT_EQ(searchf.RichEdit1->textLength(), 2401) << "the buffer is left holding section 5";
+}
+
+TEST_F(SearchWindow, AnOccurrenceIsSkippedWholeSoOccurrencesDoNotOverlap)
+{
+    search(u8("هه"));
+    ASSERT_EQ(searchf.ListBox1->count(), 2) << "five letters hold two occurrences of two";
+    EXPECT_EQ(searchf.hit(1).start, 12);
+    EXPECT_EQ(searchf.hit(2).start, 14);
+    EXPECT_EQ(searchf.hit(2).section, 2);
 }
 
 TEST_F(SearchWindow, NothingFoundClearsTheLinesAndSaysSo)

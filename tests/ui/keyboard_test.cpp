@@ -213,6 +213,32 @@ TEST_F(ArabicLayout, AltShiftTogglesToLatinAndBack)
     }
 }
 
+// Held keys repeat: X11 sends a release and a press for every repeat, Windows a press alone.
+TEST_F(ArabicLayout, AltShiftHeldDownTogglesOnceWhenItIsLetGo)
+{
+    const auto send = [&](QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers held, bool repeat) {
+        QKeyEvent event(type, key, held, QString(), repeat);
+        QApplication::sendEvent(&edit, &event);
+    };
+    const Qt::KeyboardModifiers both = Qt::AltModifier | Qt::ShiftModifier;
+    for (const bool releaseOnRepeat : {true, false}) {
+        SCOPED_TRACE(releaseOnRepeat ? "release and press on each repeat" : "press alone on each repeat");
+        ASSERT_TRUE(ui::arabicLayoutActive());
+        send(QEvent::KeyPress, Qt::Key_Alt, {}, false);
+        send(QEvent::KeyPress, Qt::Key_Shift, Qt::AltModifier, false);
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            if (releaseOnRepeat)
+                send(QEvent::KeyRelease, Qt::Key_Shift, both, true);
+            send(QEvent::KeyPress, Qt::Key_Shift, both, true);
+            EXPECT_TRUE(ui::arabicLayoutActive()) << "still held after repeat " << repeat;
+        }
+        send(QEvent::KeyRelease, Qt::Key_Shift, both, false);
+        send(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier, false);
+        EXPECT_FALSE(ui::arabicLayoutActive());
+        ui::toggleKeyboardLayout();
+    }
+}
+
 TEST_F(ArabicLayout, OtherChordsDoNotToggle)
 {
     const Chord others[] = {

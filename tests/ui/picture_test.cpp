@@ -112,14 +112,27 @@ struct Broken {
     std::vector<unsigned char> bytes;
 };
 
+// A stray marker in the middle of the compressed data: libjpeg only warns, goes on and fills the
+// rest with grey, and a picture like that must not be shown as if it were whole.
+std::vector<unsigned char> withMarkerInTheScan(std::vector<unsigned char> jpeg)
+{
+    const unsigned char startOfScan[] = {0xFF, 0xDA};
+    const auto scan = std::search(jpeg.begin(), jpeg.end(), std::begin(startOfScan), std::end(startOfScan));
+    const std::size_t middle = jpeg.size() / 2;
+    EXPECT_LT(scan - jpeg.begin(), static_cast<std::ptrdiff_t>(middle)) << "the middle lies in the scan";
+    jpeg[middle] = 0xFF;
+    jpeg[middle + 1] = 0xD0;  // a restart marker, in a picture that has no restart interval
+    return jpeg;
+}
+
 TEST(PictureDecoder, ABrokenPictureIsAnErrorNamingIt)
 {
     std::vector<unsigned char> truncated = readAsset("book.jpg");
     ASSERT_GT(truncated.size(), 1000u);
     truncated.resize(truncated.size() / 2);
-    std::vector<unsigned char> corrupt = readAsset("book.jpg");
-    for (std::size_t i = corrupt.size() / 3; i < corrupt.size() / 3 + 64; ++i)
-        corrupt[i] = 0xFF;
+    std::vector<unsigned char> overwritten = readAsset("book.jpg");
+    for (std::size_t i = overwritten.size() / 3; i < overwritten.size() / 3 + 64; ++i)
+        overwritten[i] = 0xFF;
     const std::string text = "not a picture at all";
     std::vector<unsigned char> truncatedCmyk = encodeCmyk(true);
     truncatedCmyk.resize(truncatedCmyk.size() * 3 / 4);
@@ -130,14 +143,14 @@ TEST(PictureDecoder, ABrokenPictureIsAnErrorNamingIt)
         {"not a JPEG", {text.begin(), text.end()}},
         {"PNG", readAsset("icon.png")},
         {"empty", {}},
-        {"corrupt entropy data", corrupt},
+        {"overwritten with fill bytes", overwritten},
+        {"a marker inside the compressed data", withMarkerInTheScan(readAsset("book.jpg"))},
     };
     for (const Broken& c : cases) {
         SCOPED_TRACE(c.what);
         try {
             ui::decodeJpeg(c.bytes, "book");
-            // Corruption inside the entropy data can decode to noise; everything else must fail.
-            EXPECT_STREQ(c.what, "corrupt entropy data");
+            ADD_FAILURE() << "decoded";
         } catch (const kitab::Error& e) {
             EXPECT_NE(std::string(e.what()).find("book"), std::string::npos);
         }

@@ -4,13 +4,16 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFileInfo>
 #include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <gtest/gtest.h>
 
 #include "error/error.h"
+#include "fixture_book.h"
 #include "rtf/reader.h"
+#include "test_folder.h"
 #include "ui/richview.h"
 
 namespace {
@@ -25,6 +28,7 @@ const char* const kBook =
     "\\pard\\rtlpar\\qr \\'c7\\'e1\\'df\\'ca\\'c7\\'c8}";
 
 struct View : testing::Test {
+    TestFolder folder;
     QWidget window;
     ui::RichView view{&window};
     void SetUp() override { view.loadDocument(rtf::read(kBook)); }
@@ -161,25 +165,36 @@ TEST_F(View, SelectionStartAndLengthWorkBeforeAndAfterTheViewIsShown)
 TEST_F(View, CopyPutsTheSelectedArabicOnTheClipboardInLogicalOrder)
 {
     window.show();
-    view.setSelStart(5);
-    view.setSelLength(13);
-    view.copySelection();
-    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("قَرَأَ الكتاب"));
+    struct Case {
+        const char* what;
+        int start, length;
+        const char* copied;
+    };
+    const Case cases[] = {
+        {"within a paragraph", 5, 13, "قَرَأَ الكتاب"},
+        {"across a paragraph end, a new line in its place", 0, 11, "كتاب\nقَرَأَ"},
+        {"ending with a paragraph end", 0, 5, "كتاب\n"},
+    };
+    for (const Case& c : cases) {
+        view.setSelStart(c.start);
+        view.setSelLength(c.length);
+        view.copySelection();
+        EXPECT_EQ(QApplication::clipboard()->text().toStdString(), c.copied) << c.what;
+    }
 }
 
 TEST_F(View, ANonRtfFileIsAnErrorAndTheViewKeepsWhatItShowed)
 {
-    const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "kitab-not-rtf.rtf";
+    const std::filesystem::path path = folder / "not-rtf.rtf";
     std::ofstream(path) << "<html>not rtf</html>";
     EXPECT_THROW(view.loadFile(path), std::runtime_error);
-    EXPECT_THROW(view.loadFile(path.string() + ".missing"), kitab::Error);
+    EXPECT_THROW(view.loadFile(folder / "missing.rtf"), kitab::Error);
     EXPECT_EQ(view.text().left(4), QString::fromUtf8("كتاب"));
-    std::filesystem::remove(path);
 }
 
 TEST_F(View, AFolderOrAnEndlessDeviceIsAnErrorAndTheViewKeepsWhatItShowed)
 {
-    for (const std::filesystem::path& path : {std::filesystem::path(testing::TempDir()), std::filesystem::path("/dev/zero")}) {
+    for (const std::filesystem::path& path : {folder.path(), std::filesystem::path("/dev/zero")}) {
         SCOPED_TRACE(path);
         try {
             view.loadFile(path);
@@ -191,14 +206,84 @@ TEST_F(View, AFolderOrAnEndlessDeviceIsAnErrorAndTheViewKeepsWhatItShowed)
     }
 }
 
-TEST_F(View, PrintsEveryPageIntoAPdf)
+struct PrintedWord {
+    int page;  // from 1
+    QRectF box;  // in points from the paper's top left
+    QString text;
+};
+
+// Every word of a PDF with where it lies, as pdftotext reads it: text clipped away on paper included.
+std::vector<PrintedWord> pdfWords(const QString& path)
 {
-    const QString path = QString::fromStdString(testing::TempDir()) + "kitab-view.pdf";
-    QPdfWriter pdf(path);
-    pdf.setResolution(600);
-    view.print(pdf, QRect(100, 100, 4200, 6300));
-    EXPECT_GT(QFileInfo(path).size(), 1000);
-    QFile::remove(path);
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-bbox", path, "-"});
+    pdftotext.waitForFinished(30000);
+    static const QRegularExpression item(QStringLiteral(
+        "<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    std::vector<PrintedWord> words;
+    int page = 0;
+    for (const QRegularExpressionMatch& m : item.globalMatch(QString::fromUtf8(pdftotext.readAllStandardOutput()))) {
+        if (m.captured(5).isEmpty() && m.captured(0).startsWith(QStringLiteral("<page"))) {
+            ++page;
+            continue;
+        }
+        const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
+        words.push_back({page, QRectF(topLeft, bottomRight), m.captured(5)});
+    }
+    return words;
+}
+
+TEST_F(View, PrintsEveryPageOfTheDocumentInsideThePageRectangle)
+{
+    QStringList paragraphs;
+    QStringList words;
+    for (int i = 0; i < 150; ++i) {
+        paragraphs << QString("line%1a line%1b line%1c").arg(i);
+        words << QString("line%1a").arg(i) << QString("line%1b").arg(i) << QString("line%1c").arg(i);
+    }
+    view.loadDocument(rtf::read(FixtureBook::rtf(paragraphs)));
+    const QString path = QString::fromStdString((folder / "view.pdf").string());
+    const int dpi = 600;
+    const QRect pageRect(100, 100, 4200, 6300);
+    QRectF area;  // the page rectangle on paper, in points
+    {
+        QPdfWriter pdf(path);
+        pdf.setResolution(dpi);
+        const QPointF origin = pdf.pageLayout().paintRectPoints().topLeft();
+        area = QRectF(origin + QPointF(pageRect.topLeft()) * 72 / dpi, QSizeF(pageRect.size()) * 72 / dpi);
+        view.print(pdf, pageRect);
+    }
+
+    // A line that moved to the next page is also drawn at the foot of its first one, clipped
+    // away there (its top touches the rectangle's bottom): only what lies in the rectangle
+    // reaches the paper.
+    const std::vector<PrintedWord> printed = pdfWords(path);
+    const QRectF slack = area.adjusted(-1, -1, 1, 1);  // the glyphs' side bearings
+    QStringList onPaper;
+    QList<int> pagesWithText;
+    double top = area.bottom();
+    double right = area.left();
+    for (const PrintedWord& word : printed) {
+        if (!area.contains(word.box.center()))
+            continue;
+        EXPECT_TRUE(slack.contains(word.box)) << word.text.toStdString() << " sticks out of the rectangle";
+        onPaper << word.text;
+        if (!pagesWithText.contains(word.page))
+            pagesWithText << word.page;
+        if (word.page == 1)
+            top = std::min(top, word.box.top());
+        right = std::max(right, word.box.right());
+    }
+    ASSERT_FALSE(printed.empty());
+    const int pages = printed.back().page;
+    EXPECT_GE(pages, 2) << "the text is longer than one page";
+    EXPECT_EQ(pagesWithText.size(), pages) << "text on every page";
+    onPaper.sort();
+    words.sort();
+    EXPECT_EQ(onPaper.join(' ').toStdString(), words.join(' ').toStdString()) << "every word once";
+    EXPECT_NEAR(top, area.top(), 2) << "the text starts at the rectangle's top";
+    EXPECT_NEAR(right, area.right(), 2) << "right-to-left lines start at the rectangle's right";
 }
 
 }  // namespace
