@@ -15,11 +15,10 @@
 #include <gtest/gtest.h>
 
 #include "book/book.h"
-#include "content/error.h"
 #include "cups_queues.h"
+#include "error/error.h"
 #include "fixture_book.h"
 #include "message_boxes.h"
-#include "error/error.h"
 #include "test_folder.h"
 #include "ui/application.h"
 
