@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "ui/accessible_hotarea.h"
 #include "ui/application.h"
 
 namespace ui {
@@ -26,6 +27,7 @@ QFont windowFont()
 
 Form::Form(Application& app, const FormStyle& style) : QWidget(nullptr), app_(app), style_(style)
 {
+    describeHotAreasToAssistiveTechnology();
     Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
     if (style.alwaysOnTop)
         flags |= Qt::WindowStaysOnTopHint;
@@ -148,6 +150,17 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
     const auto* key = static_cast<QKeyEvent*>(event);
     guard([&] { FormKeyDown(key->key(), key->modifiers()); });
     return false;
+}
+
+void Form::keyPressEvent(QKeyEvent* event)
+{
+    // Hot areas never take the focus, so a window's keys would otherwise be lost: the keys its
+    // controls leave come here. A window that sees keys first has had them already.
+    if (style_.seesKeysFirst) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    guard([&] { FormKeyDown(event->key(), event->modifiers()); });
 }
 
 void Form::centreOnScreen()
