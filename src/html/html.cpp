@@ -26,6 +26,7 @@ Thtmlf::Thtmlf(ui::Application& app, const content::Catalogue& catalogue, const 
     // Created first of the controls: the only one that takes focus, so first in the tab order.
     WebBrowser1 = new ui::WebView(this);
     WebBrowser1->setGeometry(47, 66, 706, 481);
+    WebBrowser1->setAccessibleName(QStringLiteral("الصفحة"));
     Label1 = new ui::HotArea(this, {761, 4, 33, 29}, QStringLiteral("إغلاق"));
     Label2 = new ui::HotArea(this, {727, 4, 33, 28}, QStringLiteral("تصغير"));
     Label3 = new ui::HotArea(this, {700, 565, 57, 28}, QStringLiteral("عودة"));
@@ -42,6 +43,12 @@ void Thtmlf::showPage(int page)
     showModal();
     std::error_code ignored;  // a file that will not go is overwritten by the next showing
     std::filesystem::remove(file, ignored);
+}
+
+void Thtmlf::FormKeyDown(int key, Qt::KeyboardModifiers)
+{
+    if (key == Qt::Key_Escape)
+        Label1Click();
 }
 
 void Thtmlf::Label1Click()
