@@ -7,29 +7,32 @@
 #include "book/book.h"
 #include "search/search.h"
 #include "html/html.h"
+#include "layout/layout.h"
 #include "ui/application.h"
+#include "ui/bind.h"
 
 Tmainf::Tmainf(ui::Application& app, const content::Catalogue& catalogue, Forms& forms)
     : ui::Form(app, skin::mainStyle()), Timer1(100, [this] { Timer1Timer(); }), forms_(forms)
 {
-    setPicture(catalogue, "main");
-    Label4 = new ui::HotArea(this, {496, 56, 129, 49}, QStringLiteral("الفهرس"));
-    Label5 = new ui::HotArea(this, {496, 136, 129, 49}, QStringLiteral("بحث"));
-    Label6 = new ui::HotArea(this, {496, 216, 129, 49}, QStringLiteral("نبذة عن حياة الشيخ"));
-    Label7 = new ui::HotArea(this, {496, 296, 129, 49}, QStringLiteral("مؤسسة الكتاب المضيء"));
-    Label8 = new ui::HotArea(this, {496, 376, 129, 49}, QStringLiteral("بيان بمؤلفات الشيخ"));
-    Label9 = new ui::HotArea(this, {604, 5, 33, 25}, QStringLiteral("إغلاق"));
-    Label10 = new ui::HotArea(this, {570, 6, 33, 25}, QStringLiteral("تصغير"));
-    Label11 = new ui::HotArea(this, {553, 456, 73, 25}, QStringLiteral("خروج"));
+    setPicture(catalogue.find("jpg", "main").bytes(), "main");
+    const layout::MainMenu& at = layout::mainMenu;
+    Label4 = new ui::HotArea(this, at.entries[0].rect, at.entries[0].caption);
+    Label5 = new ui::HotArea(this, at.entries[1].rect, at.entries[1].caption);
+    Label6 = new ui::HotArea(this, at.entries[2].rect, at.entries[2].caption);
+    Label7 = new ui::HotArea(this, at.entries[3].rect, at.entries[3].caption);
+    Label8 = new ui::HotArea(this, at.entries[4].rect, at.entries[4].caption);
+    Label9 = new ui::HotArea(this, at.close.rect, at.close.caption);
+    Label10 = new ui::HotArea(this, at.minimise.rect, at.minimise.caption);
+    Label11 = new ui::HotArea(this, at.exit.rect, at.exit.caption);
     Shape1 = new ui::Highlight(this);
-    Label4->onClick([this] { Button1Click(); });
-    Label5->onClick([this] { Button2Click(); });
-    Label6->onClick([this] { Button3Click(); });
-    Label7->onClick([this] { Button6Click(); });
-    Label8->onClick([this] { Button5Click(); });
-    Label9->onClick([this] { Label9Click(); });
-    Label10->onClick([this] { Label10Click(); });
-    Label11->onClick([this] { Label9Click(); });
+    ui::bindEvent(Label4, &ui::HotArea::clicked, this, [this] { Button1Click(); });
+    ui::bindEvent(Label5, &ui::HotArea::clicked, this, [this] { Button2Click(); });
+    ui::bindEvent(Label6, &ui::HotArea::clicked, this, [this] { Button3Click(); });
+    ui::bindEvent(Label7, &ui::HotArea::clicked, this, [this] { Button6Click(); });
+    ui::bindEvent(Label8, &ui::HotArea::clicked, this, [this] { Button5Click(); });
+    ui::bindEvent(Label9, &ui::HotArea::clicked, this, [this] { Label9Click(); });
+    ui::bindEvent(Label10, &ui::HotArea::clicked, this, [this] { Label10Click(); });
+    ui::bindEvent(Label11, &ui::HotArea::clicked, this, [this] { Label9Click(); });
 }
 
 void Tmainf::Timer1Timer()

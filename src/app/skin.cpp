@@ -4,16 +4,20 @@
 #include <QIcon>
 #include <QImage>
 
+#include "layout/layout.h"
+
 namespace skin {
 
 ui::FormStyle splashStyle()
 {
-    return {.clientSize = {552, 316}, .title = QStringLiteral("في صحبة الكتاب")};
+    return {.clientSize = layout::splash.clientSize, .title = QStringLiteral("في صحبة الكتاب")};
 }
 
 ui::FormStyle mainStyle()
 {
-    return {.clientSize = {640, 480}, .alwaysOnTop = true, .title = QStringLiteral("القائمة الرئيسية")};
+    return {.clientSize = layout::mainMenu.clientSize,
+            .alwaysOnTop = true,
+            .title = QStringLiteral("القائمة الرئيسية")};
 }
 
 void applyIcon(const content::Catalogue& catalogue)

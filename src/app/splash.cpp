@@ -3,6 +3,7 @@
 #include "app/main.h"
 #include "app/skin.h"
 #include "ui/application.h"
+#include "ui/bind.h"
 
 Tsplashf::Tsplashf(ui::Application& app, const content::Catalogue& catalogue, Forms& forms)
     : ui::Form(app, skin::splashStyle()),
@@ -10,8 +11,8 @@ Tsplashf::Tsplashf(ui::Application& app, const content::Catalogue& catalogue, Fo
       Timer2(1500, [this] { Timer2Timer(); }),
       forms_(forms)
 {
-    setPicture(catalogue, "splash");
-    connect(Image1, &ui::Picture::clicked, this, [this] { ui::guard([this] { Image1Click(); }); });
+    setPicture(catalogue.find("jpg", "splash").bytes(), "splash");
+    ui::bindEvent(Image1, &ui::Picture::clicked, this, [this] { Image1Click(); });
 }
 
 void Tsplashf::FormShow()

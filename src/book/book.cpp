@@ -5,10 +5,12 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include "content/error.h"
+#include "error/error.h"
+#include "layout/layout.h"
 #include "content/titles.h"
 #include "content/unpack.h"
 #include "ui/application.h"
+#include "ui/bind.h"
 #include "ui/keyboard.h"
 #include "ui/printqueue.h"
 
@@ -16,8 +18,8 @@ namespace {
 
 ui::FormStyle bookStyle()
 {
-    return {.clientSize = {792, 603},
-            .forcedSize = QSize(800, 600),
+    return {.clientSize = layout::bookWindow.clientSize,
+            .forcedSize = layout::bookWindow.forcedSize,
             .alwaysOnTop = true,
             .seesKeysFirst = true,
             .title = QStringLiteral("الفهرس")};
@@ -42,15 +44,16 @@ void paintCream(QWidget* widget)
 Tbookf::Tbookf(ui::Application& app, const content::Catalogue& catalogue, const content::WorkingDir& workdir)
     : ui::Form(app, bookStyle()), catalogue_(catalogue), workdir_(workdir)
 {
-    setPicture(catalogue, "book");
+    setPicture(catalogue.find("jpg", "book").bytes(), "book");
+    const layout::BookWindow& at = layout::bookWindow;
 
-    ListBox1 = new ui::ListBox(this, {44, 57, 713, 112}, 13);
+    ListBox1 = new ui::ListBox(this, at.sectionList, 13);
     for (int section = 1; section <= content::kSectionCount; ++section)
         ListBox1->addItem(QString::fromUtf8(content::listTitle(section)));
     paintCream(ListBox1);
 
     RichEdit1 = new ui::RichView(this);
-    RichEdit1->setGeometry(45, 243, 711, 308);
+    RichEdit1->setGeometry(at.textView);
     RichEdit1->setFrameShape(QFrame::NoFrame);
     paintCream(RichEdit1);
     PopupMenu1 = new QMenu(this);
@@ -59,8 +62,8 @@ Tbookf::Tbookf(ui::Application& app, const content::Catalogue& catalogue, const 
     RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
 
     Edit1 = new QLineEdit(this);
-    Edit1->setGeometry(569, 194, 141, 25);
-    Edit1->setFixedHeight(25);
+    Edit1->setGeometry(at.termBox);
+    Edit1->setFixedHeight(at.termBox.height());
     Edit1->setLayoutDirection(Qt::RightToLeft);
     Edit1->setFrame(false);
     paintCream(Edit1);
@@ -73,21 +76,21 @@ Tbookf::Tbookf(ui::Application& app, const content::Catalogue& catalogue, const 
     setTabOrder(ListBox1, RichEdit1);
     setTabOrder(RichEdit1, Edit1);
 
-    Label1 = new ui::HotArea(this, {761, 4, 33, 28}, QStringLiteral("إغلاق"));
-    Label2 = new ui::HotArea(this, {727, 4, 33, 28}, QStringLiteral("تصغير"));
-    Label3 = new ui::HotArea(this, {710, 565, 65, 28}, QStringLiteral("عودة"));
-    Label4 = new ui::HotArea(this, {720, 192, 73, 33}, QStringLiteral("ابحث"));
-    Label5 = new ui::HotArea(this, {32, 555, 80, 28}, QStringLiteral("طباعة"));
+    Label1 = new ui::HotArea(this, at.close.rect, at.close.caption);
+    Label2 = new ui::HotArea(this, at.minimise.rect, at.minimise.caption);
+    Label3 = new ui::HotArea(this, at.back.rect, at.back.caption);
+    Label4 = new ui::HotArea(this, at.find.rect, at.find.caption);
+    Label5 = new ui::HotArea(this, at.print.rect, at.print.caption);
 
-    connect(ListBox1, &ui::ListBox::clicked, this, [this] { ui::guard([this] { ListBox1Click(); }); });
-    connect(RichEdit1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu1->popup(RichEdit1->viewport()->mapToGlobal(at)); });
-    connect(N1, &QAction::triggered, this, [this] { ui::guard([this] { N1Click(); }); });
-    Label1->onClick([this] { Label1Click(); });
-    Label2->onClick([this] { Label2Click(); });
-    Label3->onClick([this] { Label1Click(); });
-    Label4->onClick([this] { Button2Click(); });
-    Label5->onClick([this] { Label5Click(); });
+    ui::bindEvent(ListBox1, &ui::ListBox::clicked, this, [this] { ListBox1Click(); });
+    ui::bindEvent(RichEdit1, &QWidget::customContextMenuRequested, this,
+                  [this](const QPoint& point) { PopupMenu1->popup(RichEdit1->viewport()->mapToGlobal(point)); });
+    ui::bindEvent(N1, &QAction::triggered, this, [this] { N1Click(); });
+    ui::bindEvent(Label1, &ui::HotArea::clicked, this, [this] { Label1Click(); });
+    ui::bindEvent(Label2, &ui::HotArea::clicked, this, [this] { Label2Click(); });
+    ui::bindEvent(Label3, &ui::HotArea::clicked, this, [this] { Label1Click(); });
+    ui::bindEvent(Label4, &ui::HotArea::clicked, this, [this] { Button2Click(); });
+    ui::bindEvent(Label5, &ui::HotArea::clicked, this, [this] { Label5Click(); });
 
     FormCreate();
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "content/error.h"
+#include "error/error.h"
 
 namespace content {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "content/error.h"
+#include "error/error.h"
 
 namespace content {
 

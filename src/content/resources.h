@@ -11,6 +11,8 @@ struct Resource {
     const char* name;           // upper case, e.g. "TRIAL1"
     const unsigned char* data;
     std::size_t size;
+
+    std::span<const unsigned char> bytes() const { return {data, size}; }
 };
 
 // Defined by the generated table that the build compiles into the program.

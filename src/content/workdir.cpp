@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "content/error.h"
+#include "error/error.h"
 
 namespace content {
 
@@ -87,6 +87,7 @@ OutputFile::OutputFile(const WorkingDir& dir, const fs::path& file) : path_(file
     if (folder_ < 0)
         fail();
     // Not truncated on open: a file that turns out to be shared must be left as it was.
+    // O_NONBLOCK: a FIFO planted under the name returns at once instead of waiting for a reader.
     fd_ = ::openat(folder_, file.filename().c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
     if (fd_ < 0)
         fail();

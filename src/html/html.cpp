@@ -4,14 +4,16 @@
 #include <system_error>
 
 #include "content/unpack.h"
+#include "layout/layout.h"
 #include "ui/application.h"
+#include "ui/bind.h"
 
 namespace {
 
 ui::FormStyle pageStyle()
 {
-    return {.clientSize = {792, 566},
-            .forcedSize = QSize(800, 600),
+    return {.clientSize = layout::pageWindow.clientSize,
+            .forcedSize = layout::pageWindow.forcedSize,
             .alwaysOnTop = true,
             .stretchPicture = true,
             .rightToLeft = true,
@@ -23,17 +25,18 @@ ui::FormStyle pageStyle()
 Thtmlf::Thtmlf(ui::Application& app, const content::Catalogue& catalogue, const content::WorkingDir& workdir)
     : ui::Form(app, pageStyle()), catalogue_(catalogue), workdir_(workdir)
 {
-    setPicture(catalogue, "page");
+    setPicture(catalogue.find("jpg", "page").bytes(), "page");
+    const layout::PageWindow& at = layout::pageWindow;
     // Created first of the controls: the only one that takes focus, so first in the tab order.
     WebBrowser1 = new ui::WebView(this);
-    WebBrowser1->setGeometry(47, 66, 706, 481);
+    WebBrowser1->setGeometry(at.webView);
     WebBrowser1->setAccessibleName(QStringLiteral("الصفحة"));
-    Label1 = new ui::HotArea(this, {761, 4, 33, 29}, QStringLiteral("إغلاق"));
-    Label2 = new ui::HotArea(this, {727, 4, 33, 28}, QStringLiteral("تصغير"));
-    Label3 = new ui::HotArea(this, {700, 565, 57, 28}, QStringLiteral("عودة"));
-    Label1->onClick([this] { Label1Click(); });
-    Label2->onClick([this] { Label2Click(); });
-    Label3->onClick([this] { Label1Click(); });
+    Label1 = new ui::HotArea(this, at.close.rect, at.close.caption);
+    Label2 = new ui::HotArea(this, at.minimise.rect, at.minimise.caption);
+    Label3 = new ui::HotArea(this, at.back.rect, at.back.caption);
+    ui::bindEvent(Label1, &ui::HotArea::clicked, this, [this] { Label1Click(); });
+    ui::bindEvent(Label2, &ui::HotArea::clicked, this, [this] { Label2Click(); });
+    ui::bindEvent(Label3, &ui::HotArea::clicked, this, [this] { Label1Click(); });
 }
 
 void Thtmlf::showPage(int page)

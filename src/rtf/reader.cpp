@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "rtf/codepage.h"
 #include "rtf/keywords.h"
 #include "rtf/tableindex.h"
 #include "rtf/tokenizer.h"
+#include "text/codepage.h"
 
 namespace rtf {
 
@@ -593,7 +593,7 @@ void Reader::onFontTableWord(Keyword id, int parameter)
 {
     switch (id) {
     case Keyword::Font: startFont(parameter); break;
-    case Keyword::Charset: fontCodePage_ = codePageForCharset(parameter); break;
+    case Keyword::Charset: fontCodePage_ = text::codePageForCharset(parameter); break;
     case Keyword::CodePage: fontCodePage_ = std::max(parameter, 0); break;
     case Keyword::UnicodeSkip: state().unicodeSkip = std::max(parameter, 0); break;
     case Keyword::Unicode: onUnicode(parameter); break;
@@ -663,7 +663,7 @@ void Reader::onText(std::string_view bytes)
             if (c == ';')
                 commitFont();
             else if (fontOpen_ && static_cast<unsigned char>(c) >= 0x20)
-                fontNames_.push_back(decodeByte(codePage, static_cast<unsigned char>(c)));
+                fontNames_.push_back(text::decodeByte(codePage, static_cast<unsigned char>(c)));
         }
         break;
     }
@@ -731,7 +731,7 @@ void Reader::emitBytes(std::string_view bytes, int codePage)
             flushSurrogate();
             text = &runForText();
         }
-        text->push_back(byte < 0x80 ? byte : decodeByte(codePage, byte));
+        text->push_back(byte < 0x80 ? byte : text::decodeByte(codePage, byte));
     }
 }
 
@@ -925,7 +925,7 @@ std::uint32_t Reader::documentFont(Font& font)
 {
     if (!font.resolved) {
         font.resolved = true;
-        std::string name = toUtf8(std::u16string_view(fontNames_).substr(font.nameStart, font.nameLength));
+        std::string name = text::toUtf8(std::u16string_view(fontNames_).substr(font.nameStart, font.nameLength));
         font.documentFont = name.empty() ? kNoFont : intern(doc_.fonts, fontNameIndex_, std::move(name));
     }
     return font.documentFont;

@@ -3,13 +3,18 @@
 #include "book/book.h"
 #include "content/titles.h"
 #include "content/unpack.h"
+#include "layout/layout.h"
 #include "ui/application.h"
+#include "ui/bind.h"
 
 namespace {
 
 ui::FormStyle searchStyle()
 {
-    return {.clientSize = {640, 251}, .alwaysOnTop = true, .seesKeysFirst = true, .title = QStringLiteral("البحث في الكتاب")};
+    return {.clientSize = layout::searchWindow.clientSize,
+            .alwaysOnTop = true,
+            .seesKeysFirst = true,
+            .title = QStringLiteral("البحث في الكتاب")};
 }
 
 // A result line is the term, this many spaces, then the section's title.
@@ -21,17 +26,18 @@ Tsearchf::Tsearchf(ui::Application& app, const content::Catalogue& catalogue, co
                    Tbookf& bookf)
     : ui::Form(app, searchStyle()), catalogue_(catalogue), workdir_(workdir), bookf_(bookf)
 {
-    setPicture(catalogue, "search");
+    setPicture(catalogue.find("jpg", "search").bytes(), "search");
+    const layout::SearchWindow& at = layout::searchWindow;
 
     Edit1 = new QLineEdit(this);
-    Edit1->setGeometry(220, 30, 127, 21);
+    Edit1->setGeometry(at.termBox);
     Edit1->setLayoutDirection(Qt::RightToLeft);
     Edit1->setFrame(false);
 
-    ListBox1 = new ui::ListBox(this, {20, 74, 601, 142}, 13);
+    ListBox1 = new ui::ListBox(this, at.resultList, 13);
 
     RichEdit1 = new ui::RichView(this);
-    RichEdit1->setGeometry(8, 0, 185, 49);
+    RichEdit1->setGeometry(at.searchBuffer);
     RichEdit1->hide();
 
     Edit1->setAccessibleName(QStringLiteral("كلمة البحث"));
@@ -39,13 +45,13 @@ Tsearchf::Tsearchf(ui::Application& app, const content::Catalogue& catalogue, co
 
     setTabOrder(Edit1, ListBox1);
 
-    Label1 = new ui::HotArea(this, {610, 7, 25, 20}, QStringLiteral("إغلاق"));
-    Label2 = new ui::HotArea(this, {583, 6, 29, 25}, QStringLiteral("تصغير"));
-    Label4 = new ui::HotArea(this, {360, 24, 65, 33}, QStringLiteral("ابحث"));
-    Label1->onClick([this] { Label1Click(); });
-    Label2->onClick([this] { Label2Click(); });
-    Label4->onClick([this] { Button1Click(); });
-    connect(ListBox1, &ui::ListBox::doubleClicked, this, [this] { ui::guard([this] { ListBox1DblClick(); }); });
+    Label1 = new ui::HotArea(this, at.close.rect, at.close.caption);
+    Label2 = new ui::HotArea(this, at.minimise.rect, at.minimise.caption);
+    Label4 = new ui::HotArea(this, at.search.rect, at.search.caption);
+    ui::bindEvent(Label1, &ui::HotArea::clicked, this, [this] { Label1Click(); });
+    ui::bindEvent(Label2, &ui::HotArea::clicked, this, [this] { Label2Click(); });
+    ui::bindEvent(Label4, &ui::HotArea::clicked, this, [this] { Button1Click(); });
+    ui::bindEvent(ListBox1, &ui::ListBox::doubleClicked, this, [this] { ListBox1DblClick(); });
     Edit1->setFocus();
 }
 

@@ -13,8 +13,6 @@ namespace ui {
 
 namespace {
 
-Application* current = nullptr;
-
 void showBox(QMessageBox::Icon icon, const QString& text)
 {
     QMessageBox box(icon, applicationTitle(), text, QMessageBox::Ok, QApplication::activeWindow());
@@ -29,19 +27,7 @@ void showBox(QMessageBox::Icon icon, const QString& text)
 
 Application::Application()
 {
-    current = this;
     QApplication::setQuitOnLastWindowClosed(false);
-}
-
-Application::~Application()
-{
-    if (current == this)
-        current = nullptr;
-}
-
-Application& Application::instance()
-{
-    return *current;
 }
 
 void Application::add(Form* form)

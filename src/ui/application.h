@@ -14,13 +14,10 @@ class Form;
 
 class Application {
 public:
-    // Needs a QApplication; it becomes the one the program's windows report to.
+    // Needs a QApplication.
     Application();
-    ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
-
-    static Application& instance();
 
     // The first window registered is the main window: run() shows it.
     void add(Form* form);

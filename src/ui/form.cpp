@@ -65,10 +65,9 @@ Form::~Form()
     app_.remove(this);
 }
 
-void Form::setPicture(const content::Catalogue& catalogue, std::string_view name)
+void Form::setPicture(std::span<const unsigned char> jpeg, std::string_view name)
 {
-    const content::Resource& picture = catalogue.find("jpg", name);
-    Image1->setImage(decodeJpeg({picture.data, picture.size}, name));
+    Image1->setImage(decodeJpeg(jpeg, name));
     Image1->lower();
 }
 
@@ -86,8 +85,8 @@ void Form::show()
 
 void Form::showModal()
 {
-    // Like the classic modal call: only the windows enabled now are disabled, so a window shown
-    // later without a modal call still takes input.
+    // Only the windows enabled now are disabled, so a window shown later without a modal call
+    // (the book window over the search window) still takes input.
     QList<QPointer<QWidget>> disabled;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window != this && window->isVisible() && window->isEnabled()) {

@@ -1,18 +1,19 @@
 // A skinned window: frameless, black, its picture `Image1` at (0, 0) beneath every control.
-// Closing hides it and raises the close notification; showModal() behaves like the classic
-// modal call (disables the windows enabled when it starts, runs a nested loop until hidden).
+// Closing hides it and raises the close notification; showModal() disables the windows that are
+// enabled when it starts and runs a nested loop until this one is hidden.
 // On a desktop every window but the main one is transient for the window below it, and each
 // tells the window manager its title and its fixed size.
 #pragma once
 
 #include <optional>
+#include <span>
+#include <string_view>
 
 #include <QEventLoop>
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
 
-#include "content/catalogue.h"
 #include "ui/picture.h"
 
 namespace ui {
@@ -36,15 +37,15 @@ public:
     Form(Application& app, const FormStyle& style);
     ~Form() override;
 
-    // The picture: the embedded JPEG of that name; a missing or broken one throws kitab::Error.
-    void setPicture(const content::Catalogue& catalogue, std::string_view name);
+    // The picture from its JPEG bytes; a broken one throws kitab::Error naming the picture.
+    void setPicture(std::span<const unsigned char> jpeg, std::string_view name);
 
     // The classic Show: a hidden window becomes visible; one already shown comes to the top as a
     // new showing, its on-show steps run again.
     void show();
     void showModal();
     bool isShowingModal() const { return modalLoop_ != nullptr; }
-    // Hides the window and raises FormClose (the classic Close()).
+    // Raises FormClose, then hides the window; the window and its controls stay for the next showing.
     void closeForm();
 
     Application& app() const { return app_; }

@@ -3,7 +3,6 @@
 #include <QMouseEvent>
 
 #include "ui/accessible_hotarea.h"
-#include "ui/application.h"
 
 namespace ui {
 
@@ -22,7 +21,7 @@ void pointerLeft(QWidget* window)
 
 }  // namespace
 
-HotArea::HotArea(QWidget* parent, const QRect& rect, const QString& caption) : QWidget(parent)
+HotArea::HotArea(QWidget* parent, const QRect& rect, QStringView caption) : QWidget(parent)
 {
     setGeometry(rect);
     setFocusPolicy(Qt::NoFocus);
@@ -30,13 +29,12 @@ HotArea::HotArea(QWidget* parent, const QRect& rect, const QString& caption) : Q
     setAttribute(Qt::WA_NoSystemBackground);
     // Before the name is set: setting it already asks for the area's accessible interface.
     describeHotAreasToAssistiveTechnology();
-    setAccessibleName(caption);
+    setAccessibleName(caption.toString());
 }
 
 void HotArea::click()
 {
-    if (click_)
-        guard(click_);
+    emit clicked();
 }
 
 void HotArea::mouseMoveEvent(QMouseEvent*)

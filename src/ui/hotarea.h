@@ -2,8 +2,6 @@
 // window's pointer into the hand while the mouse is over it.
 #pragma once
 
-#include <functional>
-
 #include <QWidget>
 
 namespace ui {
@@ -12,21 +10,19 @@ class HotArea : public QWidget {
     Q_OBJECT
 public:
     // caption: the text drawn under the area, its accessible name for screen readers.
-    HotArea(QWidget* parent, const QRect& rect, const QString& caption);
+    HotArea(QWidget* parent, const QRect& rect, QStringView caption);
 
-    void onClick(std::function<void()> action) { click_ = std::move(action); }
-
-    // Calls the click action as a click would (through the guard).
+    // Raises clicked() as a click of the mouse on the area does.
     void click();
+
+signals:
+    void clicked();
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    std::function<void()> click_;
 };
 
 }  // namespace ui

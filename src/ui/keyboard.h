@@ -15,9 +15,9 @@ namespace ui {
 // already non-Latin (a system Arabic layout, an input method, a paste) is left as it is.
 //
 // With the filter, Alt+Shift, pressed in either order and released with no other key between,
-// toggles between Arabic and Latin, as on Windows. Ctrl+Shift is not a toggle: it begins the
-// word-selection chords of a line edit, and a toggle there would change the layout under the
-// user's hands.
+// toggles between Arabic and Latin, the chord Arabic typists already use. Ctrl+Shift is not a
+// toggle: it begins the word-selection chords of a line edit, and a toggle there would change
+// the layout under the user's hands.
 void activateArabicLayout();
 // Whether the program's own filter types Arabic; false when the desktop does it.
 bool arabicLayoutActive();

@@ -77,8 +77,9 @@ void ListBox::keyPressEvent(QKeyEvent* event)
 {
     const int before = itemIndex();
     QListWidget::keyPressEvent(event);
+    // Queued like the mouse's click, so every click reaches its handler the same way.
     if (itemIndex() != before)
-        emit clicked();
+        QMetaObject::invokeMethod(this, &ListBox::clicked, Qt::QueuedConnection);
 }
 
 }  // namespace ui

@@ -1,6 +1,6 @@
-// A single-selection list with the classic click: a mouse click on an item, or a change of the
-// selection made from the keyboard; selecting from code raises nothing. As in the platform's
-// list, only the left button selects, and a press below the last item leaves the selection.
+// A single-selection list whose click is a mouse click on an item or a change of the selection
+// made from the keyboard; selecting from code raises nothing. Only the left button selects, and a
+// press below the last item leaves the selection as it was.
 #pragma once
 
 #include <QListWidget>

@@ -7,7 +7,7 @@
 
 #include <cups/cups.h>
 
-#include "content/error.h"
+#include "error/error.h"
 
 namespace ui {
 

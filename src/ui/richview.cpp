@@ -13,9 +13,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "content/error.h"
-#include "content/readfile.h"
+#include "error/error.h"
 #include "rtf/reader.h"
+#include "text/readfile.h"
 
 namespace ui {
 
@@ -109,7 +109,7 @@ RichView::RichView(QWidget* parent) : QTextEdit(parent)
 
 void RichView::loadFile(const std::filesystem::path& path)
 {
-    loadDocument(rtf::read(content::readDocument(path)));
+    loadDocument(rtf::read(text::readDocument(path)));
 }
 
 void RichView::loadDocument(rtf::Document document)

@@ -1,15 +1,15 @@
 #include "ui/timer.h"
 
-#include "ui/application.h"
+#include "ui/bind.h"
 
 namespace ui {
 
-Timer::Timer(int intervalMs, std::function<void()> onTimer) : onTimer_(std::move(onTimer))
+Timer::Timer(int intervalMs, std::function<void()> onTimer)
 {
     timer_.setInterval(intervalMs);
     // A coarse timer may fire 5% late: the splash's three seconds should be three seconds.
     timer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { guard(onTimer_); });
+    bindEvent(&timer_, &QTimer::timeout, &timer_, std::move(onTimer));
 }
 
 void Timer::setEnabled(bool enabled)

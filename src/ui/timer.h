@@ -17,7 +17,6 @@ public:
 
 private:
     QTimer timer_;
-    std::function<void()> onTimer_;
 };
 
 }  // namespace ui

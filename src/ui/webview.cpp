@@ -18,7 +18,8 @@
 #include <QTextFrame>
 #include <QTextTable>
 
-#include "rtf/codepage.h"
+#include "text/codepage.h"
+#include "ui/bind.h"
 #include "ui/richview.h"
 
 namespace ui {
@@ -30,15 +31,31 @@ namespace {
 constexpr qsizetype kCharsetScanLength = 2048;
 constexpr int kArabicCodePage = 1256;
 
+// Qt's UTF-16 decoder lets a lone surrogate through, which no charset defines.
+QString withoutLoneSurrogates(QString text)
+{
+    if (text.isValidUtf16())
+        return text;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 // Stateless: a sequence cut short at the end of the file is an error too, not a wait for more.
+// The byte order mark is taken off before; a U+FEFF after it is text, not a second mark.
 QString decodeWhole(QStringConverter::Encoding encoding, QByteArrayView bytes)
 {
-    return QStringDecoder(encoding, QStringConverter::Flag::Stateless)(bytes);
+    const QStringConverter::Flags flags = QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+    return withoutLoneSurrogates(QStringDecoder(encoding, flags)(bytes));
 }
 
 QString fromSingleByte(int codePage, QByteArrayView bytes)
 {
-    return QString::fromStdU16String(rtf::decode(codePage, {bytes.data(), static_cast<std::size_t>(bytes.size())}));
+    return QString::fromStdU16String(text::decode(codePage, {bytes.data(), static_cast<std::size_t>(bytes.size())}));
 }
 
 // The charset named by the first <meta charset> or <meta http-equiv="Content-Type"> near the top.
@@ -285,8 +302,8 @@ QString decodeHtml(QByteArrayView bytes)
     if (charset.startsWith(u"utf-16"))
         return decodeWhole(QStringConverter::Utf8, bytes);  // a meta we could read in ASCII was not written in UTF-16
     if (!charset.isEmpty()) {
-        const int codePage = rtf::codePageByName(charset.toStdString());
-        if (codePage == rtf::kUtf8CodePage)
+        const int codePage = text::codePageByName(charset.toStdString());
+        if (codePage == text::kUtf8CodePage)
             return decodeWhole(QStringConverter::Utf8, bytes);
         if (codePage != 0)
             return fromSingleByte(codePage, bytes);
@@ -302,12 +319,12 @@ WebView::WebView(QWidget* parent) : QTextBrowser(parent)
     installArabicFontSubstitutes();
     setFont(pageFont());
     setUndoRedoEnabled(false);
-    // As the classic browser control does: the text width then stays the same while a long
-    // page is still being laid out, so no passing horizontal bar appears.
+    // The vertical bar is always there: the text width then stays the same while a long page is
+    // still being laid out, so no passing horizontal bar appears.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setOpenLinks(false);
     setOpenExternalLinks(false);
-    connect(this, &QTextBrowser::anchorClicked, this, &WebView::followLink);
+    bindEvent(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) { followLink(link); });
 }
 
 void WebView::navigate(const QString& path)

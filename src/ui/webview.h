@@ -20,7 +20,7 @@ public:
     explicit WebView(QWidget* parent);
 
     // Replaces the page with the file at path, scrolled to its top. A file that cannot be read
-    // shows as an empty page: like a browser control, the view reports nothing.
+    // shows as an empty page, and no error is raised.
     void navigate(const QString& path);
 
     QString text() const { return toPlainText(); }

@@ -21,7 +21,7 @@
 #include "cups_queues.h"
 #include "fixture_book.h"
 #include "message_boxes.h"
-#include "content/error.h"
+#include "error/error.h"
 #include "ui/application.h"
 
 namespace fs = std::filesystem;
@@ -110,6 +110,7 @@ TEST_F(BookWindow, AListClickShowsTheSectionFromItsTopAndRemovesTheScratchFile)
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         step.act();
+        QCoreApplication::processEvents();
         EXPECT_EQ(bookf.ListBox1->itemIndex(), step.section - 1);
         EXPECT_TRUE(bookf.RichEdit1->text().startsWith(firstWords[step.section - 1]));
         EXPECT_EQ(bookf.RichEdit1->selStart(), 0);

@@ -18,12 +18,12 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "content/error.h"
+#include "error/error.h"
 #include "content/inflater.h"
-#include "content/readfile.h"
 #include "content/resources.h"
 #include "content/titles.h"
 #include "content/unpack.h"
+#include "text/readfile.h"
 
 namespace fs = std::filesystem;
 
@@ -326,7 +326,7 @@ TEST(ReadingADocument, OnlyARegularFileWithinTheLimitIsRead)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         try {
-            const std::string bytes = content::readDocument(c.path, 10);
+            const std::string bytes = text::readDocument(c.path, 10);
             EXPECT_EQ(c.error, "");
             EXPECT_EQ(bytes, readFile(c.path));
         } catch (const kitab::Error& e) {
@@ -336,8 +336,8 @@ TEST(ReadingADocument, OnlyARegularFileWithinTheLimitIsRead)
     // The stated limit itself, on a file that takes no room.
     const fs::path huge = root / "huge";
     std::ofstream(huge).close();
-    fs::resize_file(huge, content::kMaxDocumentSize + 1);
-    EXPECT_THROW(content::readDocument(huge), kitab::Error);
+    fs::resize_file(huge, text::kMaxDocumentSize + 1);
+    EXPECT_THROW(text::readDocument(huge), kitab::Error);
     fs::remove_all(root);
 }
 

@@ -11,11 +11,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "content/error.h"
+#include "error/error.h"
 #include "content/resources.h"
 #include "html/html.h"
 #include "message_boxes.h"
-#include "rtf/codepage.h"
+#include "text/codepage.h"
 #include "ui/application.h"
 
 namespace {
@@ -23,7 +23,7 @@ namespace {
 // The page's main heading, read from the embedded bytes with the code page table alone.
 QString heading(const content::Resource& page)
 {
-    const std::u16string text = rtf::decode(1256, {reinterpret_cast<const char*>(page.data), page.size});
+    const std::u16string text = text::decode(1256, {reinterpret_cast<const char*>(page.data), page.size});
     static const QRegularExpression h1(QStringLiteral("<h1[^>]*>([^<]*)</h1>"));
     return h1.match(QString::fromStdU16String(text)).captured(1).trimmed();
 }

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "content/catalogue.h"
-#include "rtf/codepage.h"
+#include "text/codepage.h"
 
 namespace {
 
@@ -51,12 +51,12 @@ TEST_F(TurkishLocale, CharsetNamesInCapitalsAreKnown)
         const char* name;
         int codePage;
     } cases[] = {
-        {"WINDOWS-1256", 1256}, {"ISO-8859-6", 28596}, {"UTF-8", rtf::kUtf8CodePage},
+        {"WINDOWS-1256", 1256}, {"ISO-8859-6", 28596}, {"UTF-8", text::kUtf8CodePage},
         {"ASCII", 20127},       {"ARABIC", 28596},     {"MACINTOSH", 10000},
         {"IBM437", 437},        {"LATIN1", 28591},     {"X-MAC-ROMAN", 10000},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(rtf::codePageByName(c.name), c.codePage) << c.name;
+        EXPECT_EQ(text::codePageByName(c.name), c.codePage) << c.name;
 }
 
 }  // namespace

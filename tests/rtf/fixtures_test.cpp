@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "rtf/codepage.h"
 #include "rtf/reader.h"
+#include "text/codepage.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ std::string printed(const rtf::Document& doc)
 {
     std::u16string text = doc.plainText();
     std::replace(text.begin(), text.end(), u'\u2028', u'\n');
-    std::string out = rtf::toUtf8(text);
+    std::string out = text::toUtf8(text);
     if (!out.empty() && out.back() != '\n')
         out.push_back('\n');
     return out;
@@ -36,7 +36,7 @@ const rtf::CharFormat* findRun(const rtf::Document& doc, const std::string& text
 {
     for (std::size_t p = 0; p < doc.paragraphs.size(); ++p) {
         for (const rtf::RunView run : doc.runsOf(p)) {
-            if (rtf::toUtf8(run.text) == text)
+            if (text::toUtf8(run.text) == text)
                 return &run.format;
         }
     }
@@ -60,7 +60,7 @@ TEST_P(Fixture, EveryTruncationKeepsTheTextBeforeTheCut)
         std::u16string part = rtf::read(std::string_view(bytes).substr(0, cut)).plainText();
         if (!part.empty())
             part.pop_back();
-        ASSERT_TRUE(full.starts_with(part)) << "cut at " << cut << ": " << rtf::toUtf8(part);
+        ASSERT_TRUE(full.starts_with(part)) << "cut at " << cut << ": " << text::toUtf8(part);
     }
 }
 

@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include "rtf/codepage.h"
+#include "text/codepage.h"
 #include "rtf/reader.h"
 
 namespace {
 
-std::string textOf(const std::string& rtf) { return rtf::toUtf8(rtf::read(rtf).plainText()); }
+std::string textOf(const std::string& rtf) { return text::toUtf8(rtf::read(rtf).plainText()); }
 
 TEST(ReaderDamage, UnbalancedBraces)
 {
@@ -82,9 +82,9 @@ TEST(ReaderDamage, GroupsBeyondTheSavedDepthStillBalance)
     const rtf::Document doc = rtf::read("{\\rtf1 " + open + "\\b x" + close + "y}");
     const auto runs = doc.runsOf(0);
     ASSERT_EQ(runs.size(), 2u);
-    EXPECT_EQ(rtf::toUtf8(runs[0].text), "x");
+    EXPECT_EQ(text::toUtf8(runs[0].text), "x");
     EXPECT_TRUE(runs[0].format.bold);
-    EXPECT_EQ(rtf::toUtf8(runs[1].text), "y");
+    EXPECT_EQ(text::toUtf8(runs[1].text), "y");
     EXPECT_FALSE(runs[1].format.bold);
 }
 

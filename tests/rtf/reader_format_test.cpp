@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "rtf/codepage.h"
 #include "rtf/reader.h"
+#include "text/codepage.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ Format formatOf(const rtf::Document& doc, const rtf::RunView& run)
     return {std::string(doc.fontName(run.format)), rest};
 }
 
-std::string text(const rtf::RunView& run) { return rtf::toUtf8(run.text); }
+std::string text(const rtf::RunView& run) { return text::toUtf8(run.text); }
 
 // The first run of a one-paragraph document.
 Format firstFormat(const std::string& rtf)
@@ -159,7 +159,7 @@ TEST(ReaderRuns, RightToLeftVariantsCountInRightToLeftText)
 
     // Bytes are read in the code page of the font that shows them.
     const std::string fonts = "{\\rtf1{\\fonttbl{\\f0\\fcharset0 L;}{\\f1\\fcharset178 A;}}\\f0\\af1";
-    EXPECT_EQ(rtf::toUtf8(rtf::read(fonts + "\\rtlch\\'c7\\ltrch\\'c7}").plainText()), "\u0627\u00C7");
+    EXPECT_EQ(text::toUtf8(rtf::read(fonts + "\\rtlch\\'c7\\ltrch\\'c7}").plainText()), "\u0627\u00C7");
 }
 
 struct Para {

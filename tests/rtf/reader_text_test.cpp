@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "rtf/codepage.h"
+#include "text/codepage.h"
 #include "rtf/reader.h"
 
 namespace {
@@ -22,7 +22,7 @@ class ReaderText : public testing::TestWithParam<TextCase> {};
 
 TEST_P(ReaderText, FindsText)
 {
-    EXPECT_EQ(rtf::toUtf8(rtf::read(GetParam().rtf).plainText()), GetParam().text) << GetParam().rtf;
+    EXPECT_EQ(text::toUtf8(rtf::read(GetParam().rtf).plainText()), GetParam().text) << GetParam().rtf;
 }
 
 const TextCase kEscapes[] = {

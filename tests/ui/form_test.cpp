@@ -6,7 +6,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
-#include "content/error.h"
+#include "error/error.h"
 #include "message_boxes.h"
 #include "test_form.h"
 #include "ui/application.h"
@@ -33,9 +33,9 @@ TEST(ModalShowing, DisablesOnlyWindowsEnabledAtItsStartAndReturnsWhenHidden)
         // A window shown afterwards without a modal call takes input over the modal one.
         later.show();
         EXPECT_TRUE(later.isEnabled());
-        auto* area = new ui::HotArea(&later, {0, 0, 50, 50}, "area");
+        auto* area = new ui::HotArea(&later, {0, 0, 50, 50}, u"area");
         bool clicked = false;
-        area->onClick([&] { clicked = true; });
+        QObject::connect(area, &ui::HotArea::clicked, [&] { clicked = true; });
         QTest::mouseClick(area, Qt::LeftButton);
         EXPECT_TRUE(QTest::qWaitFor([&] { return clicked; }, 1000));
         later.closeForm();

@@ -12,8 +12,8 @@ namespace {
 struct TwoAreas : testing::Test {
     ui::Application app;
     TestForm form{app, {.clientSize = {200, 100}}};
-    ui::HotArea* minimise = new ui::HotArea(&form, {100, 6, 33, 25}, "minimise");
-    ui::HotArea* close = new ui::HotArea(&form, {134, 5, 33, 25}, "close");
+    ui::HotArea* minimise = new ui::HotArea(&form, {100, 6, 33, 25}, u"minimise");
+    ui::HotArea* close = new ui::HotArea(&form, {134, 5, 33, 25}, u"close");
 
     void SetUp() override
     {
@@ -50,7 +50,7 @@ TEST_F(TwoAreas, LeavingAnAreaRestoresTheDefaultPointer)
 TEST_F(TwoAreas, AClickRunsTheActionAndTheAreaNeverTakesTheFocus)
 {
     int clicks = 0;
-    close->onClick([&] { ++clicks; });
+    QObject::connect(close, &ui::HotArea::clicked, [&] { ++clicks; });
     QTest::mouseClick(close, Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return clicks == 1; }, 1000));
     QTest::mouseClick(close, Qt::RightButton);
@@ -67,7 +67,7 @@ namespace {
 TEST_F(TwoAreas, AssistiveTechnologySeesANamedPushButtonWhosePressActionClicks)
 {
     int clicks = 0;
-    close->onClick([&] { ++clicks; });
+    QObject::connect(close, &ui::HotArea::clicked, [&] { ++clicks; });
     for (ui::HotArea* area : {minimise, close})  // the first area made, too
         EXPECT_EQ(QAccessible::queryAccessibleInterface(area)->role(), QAccessible::Button);
     QAccessibleInterface* button = QAccessible::queryAccessibleInterface(close);

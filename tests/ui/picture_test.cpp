@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 
-#include "content/error.h"
+#include "error/error.h"
 #include "ui/picture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
-#include "content/error.h"
+#include "error/error.h"
 #include "cups_queues.h"
 #include "ui/printqueue.h"
 

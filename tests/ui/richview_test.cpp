@@ -9,7 +9,7 @@
 #include <QTextBlock>
 #include <gtest/gtest.h>
 
-#include "content/error.h"
+#include "error/error.h"
 #include "rtf/reader.h"
 #include "ui/richview.h"
 

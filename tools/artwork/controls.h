@@ -2,7 +2,7 @@
 // captions, the close and minimise buttons, frames round controls, headings above them.
 #pragma once
 
-#include "layout.h"
+#include "layout/layout.h"
 #include "lettering.h"
 
 #include <QColor>

@@ -1,7 +1,8 @@
 #include "pictures.h"
 
+#include "book.h"
 #include "controls.h"
-#include "layout.h"
+#include "layout/layout.h"
 #include "lettering.h"
 #include "ornament.h"
 #include "palette.h"
@@ -31,7 +32,7 @@ void begin(QPainter &p)
 // The publisher's imprint, set small between a window's bottom buttons.
 void colophon(QPainter &p, const QRectF &band)
 {
-    controls::heading(p, layout::bookPublisher, band, 15, 90);
+    controls::heading(p, book::publisher, band, 15, 90);
 }
 
 // Upright bands in the margins either side of a window's controls, broken around a button
@@ -59,23 +60,23 @@ void sideBands(QPainter &p, const QRect &framed, const QRect &avoid)
 QImage splash()
 {
     const layout::Splash &s = layout::splash;
-    QImage image = ground(s.size, 1);
+    QImage image = ground(s.pictureSize, 1);
     QPainter p(&image);
     begin(p);
-    surface::windowEdge(p, s.size);
-    ornament::bandFrame(p, QRectF(8, 8, s.size.width() - 16, s.size.height() - 16), 14);
-    ornament::cornerPieces(p, QRectF(22, 22, s.size.width() - 44, s.size.height() - 44), 34);
+    surface::windowEdge(p, s.pictureSize);
+    ornament::bandFrame(p, QRectF(8, 8, s.pictureSize.width() - 16, s.pictureSize.height() - 16), 14);
+    ornament::cornerPieces(p, QRectF(22, 22, s.pictureSize.width() - 44, s.pictureSize.height() - 44), 34);
 
-    const qreal mid = s.size.width() / 2.0;
+    const qreal mid = s.pictureSize.width() / 2.0;
     ornament::medallion(p, QPointF(mid, 66), 30);
     ornament::rule(p, mid - 190, mid - 44, 66);
     ornament::rule(p, mid + 44, mid + 190, 66);
-    lettering::gild(p, lettering::fitted(layout::bookTitle, QRectF(60, 104, 430, 62), {54, 40}));
-    lettering::paint(p, lettering::fitted(layout::bookSubtitle, QRectF(80, 172, 390, 30), {26, 20, false}),
+    lettering::gild(p, lettering::fitted(book::title, QRectF(60, 104, 430, 62), {54, 40}));
+    lettering::paint(p, lettering::fitted(book::subtitle, QRectF(80, 172, 390, 30), {26, 20, false}),
                      palette::cream);
     ornament::rule(p, mid - 80, mid + 80, 212);
-    lettering::gild(p, lettering::fitted(layout::bookAuthor, QRectF(80, 222, 390, 30), {24, 18}), true);
-    lettering::paint(p, lettering::fitted(layout::bookPublisher, QRectF(150, 262, 250, 22), {17, 13, false}),
+    lettering::gild(p, lettering::fitted(book::author, QRectF(80, 222, 390, 30), {24, 18}), true);
+    lettering::paint(p, lettering::fitted(book::publisher, QRectF(150, 262, 250, 22), {17, 13, false}),
                      palette::cream.darker(112));
     return image;
 }
@@ -83,47 +84,47 @@ QImage splash()
 QImage mainMenu()
 {
     const layout::MainMenu &m = layout::mainMenu;
-    QImage image = ground(m.size, 2);
+    QImage image = ground(m.pictureSize, 2);
     QPainter p(&image);
     begin(p);
-    surface::windowEdge(p, m.size);
+    surface::windowEdge(p, m.pictureSize);
 
     const QRectF panel(14, 14, 458, 452);
     ornament::bandFrame(p, panel, 16);
     ornament::cornerPieces(p, panel.adjusted(16, 16, -16, -16), 46);
     const qreal mid = panel.center().x();
     ornament::medallion(p, QPointF(mid, 112), 44);
-    lettering::gild(p, lettering::fitted(layout::bookTitle, QRectF(50, 166, panel.width() - 72, 66), {58, 40}));
-    lettering::paint(p, lettering::fitted(layout::bookSubtitle, QRectF(70, 238, 346, 34), {28, 20, false}),
+    lettering::gild(p, lettering::fitted(book::title, QRectF(50, 166, panel.width() - 72, 66), {58, 40}));
+    lettering::paint(p, lettering::fitted(book::subtitle, QRectF(70, 238, 346, 34), {28, 20, false}),
                      palette::cream);
     ornament::rule(p, mid - 90, mid + 90, 290);
-    lettering::gild(p, lettering::fitted(layout::bookAuthor, QRectF(60, 306, 366, 36), {27, 20}), true);
+    lettering::gild(p, lettering::fitted(book::author, QRectF(60, 306, 366, 36), {27, 20}), true);
     for (int i = -1; i <= 1; ++i)
         ornament::rosette(p, QPointF(mid + i * 28, 372), i == 0 ? 9 : 6);
-    lettering::paint(p, lettering::fitted(layout::bookPublisher, QRectF(130, 402, 226, 26), {18, 14, false}),
+    lettering::paint(p, lettering::fitted(book::publisher, QRectF(130, 402, 226, 26), {18, 14, false}),
                      palette::cream.darker(112));
 
     const lettering::Fit entryFit = controls::sharedFit(m.entries, {22, 13});
     for (const layout::Button &entry : m.entries)
         controls::captionButton(p, entry, entryFit);
-    controls::minimiseButton(p, m.minimise);
-    controls::closeButton(p, m.close);
+    controls::minimiseButton(p, m.minimise.rect);
+    controls::closeButton(p, m.close.rect);
     // This button runs one pixel past the picture's bottom; draw what the picture can show.
-    controls::captionButton(p, {m.exit.rect & QRect(QPoint(0, 0), m.size), m.exit.caption}, {17, 12});
+    controls::captionButton(p, {m.exit.rect & QRect(QPoint(0, 0), m.pictureSize), m.exit.caption}, {17, 12});
     return image;
 }
 
 QImage bookWindow()
 {
     const layout::BookWindow &b = layout::bookWindow;
-    QImage image = ground(b.size, 3);
+    QImage image = ground(b.pictureSize, 3);
     QPainter p(&image);
     begin(p);
-    surface::windowEdge(p, b.size);
+    surface::windowEdge(p, b.pictureSize);
 
-    controls::heading(p, layout::bookTitle, QRectF(250, 3, 300, 31), 27, 130);
-    controls::minimiseButton(p, b.minimise);
-    controls::closeButton(p, b.close);
+    controls::heading(p, book::title, QRectF(250, 3, 300, 31), 27, 130);
+    controls::minimiseButton(p, b.minimise.rect);
+    controls::closeButton(p, b.close.rect);
 
     controls::heading(p, b.listHeading, QRectF(300, 34, 200, 19), 21, 70);
     controls::controlFrame(p, b.sectionList, palette::bookControl);
@@ -145,34 +146,34 @@ QImage bookWindow()
 QImage searchWindow()
 {
     const layout::SearchWindow &s = layout::searchWindow;
-    QImage image = ground(s.size, 4);
+    QImage image = ground(s.pictureSize, 4);
     QPainter p(&image);
     begin(p);
-    surface::windowEdge(p, s.size);
+    surface::windowEdge(p, s.pictureSize);
 
     lettering::gild(p, lettering::fitted(s.title, QRectF(436, 26, 136, 30), {23, 16}));
     controls::controlFrame(p, s.termBox, palette::white);
     controls::captionButton(p, s.search, {22, 14});
     ornament::rule(p, 26, s.termBox.left() - 14, 41);
     // The two buttons overlap by two pixels; close is drawn last, so it lies on top.
-    controls::minimiseButton(p, s.minimise);
-    controls::closeButton(p, s.close);
+    controls::minimiseButton(p, s.minimise.rect);
+    controls::closeButton(p, s.close.rect);
     controls::controlFrame(p, s.resultList, palette::white);
-    ornament::band(p, QRectF(24, 228, s.size.width() - 48, 14));
+    ornament::band(p, QRectF(24, 228, s.pictureSize.width() - 48, 14));
     return image;
 }
 
 QImage pageWindow()
 {
     const layout::PageWindow &w = layout::pageWindow;
-    QImage image = ground(w.size, 5);
+    QImage image = ground(w.pictureSize, 5);
     QPainter p(&image);
     begin(p);
-    surface::windowEdge(p, w.size);
+    surface::windowEdge(p, w.pictureSize);
 
-    controls::heading(p, layout::bookTitle, QRectF(220, 10, 360, 44), 34, 150);
-    controls::minimiseButton(p, w.minimise);
-    controls::closeButton(p, w.close);
+    controls::heading(p, book::title, QRectF(220, 10, 360, 44), 34, 150);
+    controls::minimiseButton(p, w.minimise.rect);
+    controls::closeButton(p, w.close.rect);
     controls::controlFrame(p, w.webView, palette::white);
     sideBands(p, w.webView, {});
     controls::captionButton(p, w.back, {18, 13});

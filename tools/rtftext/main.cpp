@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "content/error.h"
-#include "content/readfile.h"
-#include "rtf/codepage.h"
+#include "error/error.h"
 #include "rtf/reader.h"
+#include "text/codepage.h"
+#include "text/readfile.h"
 
 namespace {
 
@@ -30,9 +30,9 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        std::u16string text = rtf::read(content::readDocument(argv[1])).plainText();
+        std::u16string text = rtf::read(text::readDocument(argv[1])).plainText();
         std::replace(text.begin(), text.end(), u'\u2028', u'\n');
-        std::string out = rtf::toUtf8(text);
+        std::string out = text::toUtf8(text);
         // Every line ends with a newline, the last one too.
         if (!out.empty() && out.back() != '\n')
             out.push_back('\n');

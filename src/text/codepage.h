@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace rtf {
+namespace text {
 
 inline constexpr int kUtf8CodePage = 65001;
 inline constexpr int kFallbackCodePage = 1252;
@@ -32,4 +32,4 @@ int codePageByName(std::string_view name);
 // UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string toUtf8(std::u16string_view text);
 
-}  // namespace rtf
+}  // namespace text

@@ -1,13 +1,13 @@
 // Tables of the single-byte code pages RTF writers and web pages use, upper halves only.
 // They follow the Unicode consortium's mapping files for these pages, byte for byte.
-#include "rtf/codepage.h"
+#include "text/codepage.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
 
-namespace rtf {
+namespace text {
 namespace {
 
 using UpperHalf = std::array<char16_t, 128>;
@@ -504,4 +504,4 @@ std::string toUtf8(std::u16string_view text)
     return out;
 }
 
-}  // namespace rtf
+}  // namespace text

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-namespace content {
+namespace text {
 
 // Far above any section or page the program ships (the largest is about 100 KB), and low enough
 // that the reader's working memory for one file stays within what a desktop can spare.
@@ -16,4 +16,4 @@ constexpr std::size_t kMaxDocumentSize = std::size_t{64} << 20;
 // file, is larger than limit bytes or cannot be read.
 std::string readDocument(const std::filesystem::path& path, std::size_t limit = kMaxDocumentSize);
 
-}  // namespace content
+}  // namespace text

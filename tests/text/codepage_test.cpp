@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "rtf/codepage.h"
+#include "text/codepage.h"
 
 namespace {
 
@@ -55,17 +55,17 @@ class EveryByte : public testing::TestWithParam<PageCase> {};
 TEST_P(EveryByte, MatchesIconv)
 {
     const auto [codePage, name] = GetParam();
-    ASSERT_TRUE(rtf::isSingleByteCodePage(codePage));
+    ASSERT_TRUE(text::isSingleByteCodePage(codePage));
     std::string all;
     for (int byte = 0; byte < 256; ++byte)
         all.push_back(static_cast<char>(byte));
-    const std::u16string decoded = rtf::decode(codePage, all);
+    const std::u16string decoded = text::decode(codePage, all);
     ASSERT_EQ(decoded.size(), 256u);
     for (int byte = 0; byte < 256; ++byte) {
         const auto owners = kOwnersMapping.find({codePage, byte});
         const char32_t expected =
             owners != kOwnersMapping.end() ? owners->second : iconvDecode(name, static_cast<unsigned char>(byte));
-        EXPECT_EQ(static_cast<char32_t>(rtf::decodeByte(codePage, static_cast<unsigned char>(byte))), expected)
+        EXPECT_EQ(static_cast<char32_t>(text::decodeByte(codePage, static_cast<unsigned char>(byte))), expected)
             << "code page " << codePage << ", byte 0x" << std::hex << byte;
         EXPECT_EQ(static_cast<char32_t>(decoded[byte]), expected) << "byte 0x" << std::hex << byte;
     }
@@ -85,17 +85,17 @@ INSTANTIATE_TEST_SUITE_P(CodePages, EveryByte,
 TEST(CodePage, ArabicLettersOfPage1256)
 {
     // The letters the book is written in, and the Persian ones only this page has.
-    EXPECT_EQ(rtf::decode(1256, "\xC7\xE1\xDF\xCA\xC7\xC8"), u"الكتاب");
-    EXPECT_EQ(rtf::decode(1256, "\x81\x8D\x8E\x90"), u"پچژگ");
-    EXPECT_EQ(rtf::decode(1256, "\xA1\xBA\xBF\xDC"), u"،؛؟ـ");
+    EXPECT_EQ(text::decode(1256, "\xC7\xE1\xDF\xCA\xC7\xC8"), u"الكتاب");
+    EXPECT_EQ(text::decode(1256, "\x81\x8D\x8E\x90"), u"پچژگ");
+    EXPECT_EQ(text::decode(1256, "\xA1\xBA\xBF\xDC"), u"،؛؟ـ");
 }
 
 TEST(CodePage, UnknownPageReadsAsWindowsLatin)
 {
-    EXPECT_FALSE(rtf::isSingleByteCodePage(932));
-    EXPECT_EQ(rtf::decodeByte(932, 0x80), u'€');
-    EXPECT_EQ(rtf::decodeByte(0, 'A'), u'A');
-    EXPECT_EQ(rtf::decodeByte(20127, 0xC7), u'\uFFFD');  // US-ASCII has no upper half
+    EXPECT_FALSE(text::isSingleByteCodePage(932));
+    EXPECT_EQ(text::decodeByte(932, 0x80), u'€');
+    EXPECT_EQ(text::decodeByte(0, 'A'), u'A');
+    EXPECT_EQ(text::decodeByte(20127, 0xC7), u'\uFFFD');  // US-ASCII has no upper half
 }
 
 TEST(CodePage, CharsetNumbers)
@@ -106,7 +106,7 @@ TEST(CodePage, CharsetNumbers)
         {1, 0},      {2, 0},      {3, 0},      {-7, 0},
     };
     for (const auto& [charset, codePage] : cases)
-        EXPECT_EQ(rtf::codePageForCharset(charset), codePage) << "charset " << charset;
+        EXPECT_EQ(text::codePageForCharset(charset), codePage) << "charset " << charset;
 }
 
 TEST(CodePage, Names)
@@ -120,12 +120,12 @@ TEST(CodePage, Names)
         {"klingon", 0},         {"windows-99999999999", 0},
     };
     for (const auto& [name, codePage] : cases)
-        EXPECT_EQ(rtf::codePageByName(name), codePage) << '"' << name << '"';
+        EXPECT_EQ(text::codePageByName(name), codePage) << '"' << name << '"';
 }
 
 TEST(Utf8, WellFormed)
 {
-    EXPECT_EQ(rtf::decode(rtf::kUtf8CodePage, "a\xD8\xA7\xE2\x80\x94\xF0\x9F\x98\x80"), u"aا—😀");
+    EXPECT_EQ(text::decode(text::kUtf8CodePage, "a\xD8\xA7\xE2\x80\x94\xF0\x9F\x98\x80"), u"aا—😀");
 }
 
 TEST(Utf8, EachMalformedSequenceIsOneReplacement)
@@ -141,16 +141,16 @@ TEST(Utf8, EachMalformedSequenceIsOneReplacement)
         {"\xF0\x9F\x98", u"\uFFFD"},           // the end comes first
     };
     for (const auto& [bytes, expected] : cases)
-        EXPECT_EQ(rtf::decode(rtf::kUtf8CodePage, bytes), expected);
+        EXPECT_EQ(text::decode(text::kUtf8CodePage, bytes), expected);
 }
 
 TEST(Utf8, FromUtf16)
 {
-    EXPECT_EQ(rtf::toUtf8(u"aا—😀"), "a\xD8\xA7\xE2\x80\x94\xF0\x9F\x98\x80");
+    EXPECT_EQ(text::toUtf8(u"aا—😀"), "a\xD8\xA7\xE2\x80\x94\xF0\x9F\x98\x80");
     const char16_t loneHigh[] = {u'x', 0xD83D, u'y', 0};
     const char16_t loneLow[] = {0xDE00, 0};
-    EXPECT_EQ(rtf::toUtf8(loneHigh), "x\xEF\xBF\xBDy");
-    EXPECT_EQ(rtf::toUtf8(loneLow), "\xEF\xBF\xBD");
+    EXPECT_EQ(text::toUtf8(loneHigh), "x\xEF\xBF\xBDy");
+    EXPECT_EQ(text::toUtf8(loneLow), "\xEF\xBF\xBD");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "content/readfile.h"
+#include "text/readfile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -7,9 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "content/error.h"
+#include "error/error.h"
 
-namespace content {
+namespace text {
 
 namespace {
 
@@ -75,4 +75,4 @@ std::string readDocument(const std::filesystem::path& path, std::size_t limit)
     return bytes;
 }
 
-}  // namespace content
+}  // namespace text

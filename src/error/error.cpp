@@ -1,4 +1,4 @@
-#include "content/error.h"
+#include "error/error.h"
 
 namespace kitab {
 

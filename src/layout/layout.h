@@ -1,5 +1,6 @@
-// Where the program's windows expect their drawn buttons and control frames, in client pixels
-// (left, top, width, height). Compare these with the windows' hot areas when either side moves.
+// Each window's rectangles in client pixels (left, top, width, height): the windows lay their
+// hot areas and controls on them and the artwork tool draws the buttons and frames under them,
+// so a rectangle moved here moves the hot area and its drawing together.
 #pragma once
 
 #include <QRect>
@@ -10,17 +11,22 @@
 
 namespace layout {
 
+// A hot area over a drawn button. The caption is drawn on the buttons that carry text, and it
+// names the area to assistive technology on all of them.
 struct Button {
     QRect rect;
     QStringView caption;
 };
 
 struct Splash {
-    QSize size{550, 315};
+    QSize clientSize{552, 316};
+    QSize pictureSize{550, 315};
 };
 
 struct MainMenu {
-    QSize size{640, 480};
+    QSize clientSize{640, 480};
+    QSize pictureSize{640, 480};
+    // Contents, search, and the three information pages.
     std::array<Button, 5> entries{{
         {{496, 56, 129, 49}, u"الفهرس"},
         {{496, 136, 129, 49}, u"بحث"},
@@ -28,15 +34,17 @@ struct MainMenu {
         {{496, 296, 129, 49}, u"مؤسسة الكتاب المضيء"},
         {{496, 376, 129, 49}, u"بيان بمؤلفات الشيخ"},
     }};
-    QRect close{604, 5, 33, 25};
-    QRect minimise{570, 6, 33, 25};
+    Button close{{604, 5, 33, 25}, u"إغلاق"};
+    Button minimise{{570, 6, 33, 25}, u"تصغير"};
     Button exit{{553, 456, 73, 25}, u"خروج"};
 };
 
 struct BookWindow {
-    QSize size{800, 600};
-    QRect close{761, 4, 33, 28};
-    QRect minimise{727, 4, 33, 28};
+    QSize clientSize{792, 603};
+    QSize forcedSize{800, 600};
+    QSize pictureSize{800, 600};
+    Button close{{761, 4, 33, 28}, u"إغلاق"};
+    Button minimise{{727, 4, 33, 28}, u"تصغير"};
     Button back{{710, 565, 65, 28}, u"عودة"};
     Button find{{720, 192, 73, 33}, u"ابحث"};
     Button print{{32, 555, 80, 28}, u"طباعة"};
@@ -48,19 +56,24 @@ struct BookWindow {
 };
 
 struct SearchWindow {
-    QSize size{640, 250};
-    QRect close{610, 7, 25, 20};
-    QRect minimise{583, 6, 29, 25};
+    QSize clientSize{640, 251};
+    QSize pictureSize{640, 250};
+    Button close{{610, 7, 25, 20}, u"إغلاق"};
+    Button minimise{{583, 6, 29, 25}, u"تصغير"};
     Button search{{360, 24, 65, 33}, u"ابحث"};
     QRect termBox{220, 30, 127, 21};
     QRect resultList{20, 74, 601, 142};
+    // Never shown, so nothing is drawn for it.
+    QRect searchBuffer{8, 0, 185, 49};
     QStringView title{u"البحث في الكتاب"};
 };
 
 struct PageWindow {
-    QSize size{800, 600};
-    QRect close{761, 4, 33, 29};
-    QRect minimise{727, 4, 33, 28};
+    QSize clientSize{792, 566};
+    QSize forcedSize{800, 600};
+    QSize pictureSize{800, 600};
+    Button close{{761, 4, 33, 29}, u"إغلاق"};
+    Button minimise{{727, 4, 33, 28}, u"تصغير"};
     Button back{{700, 565, 57, 28}, u"عودة"};
     QRect webView{47, 66, 706, 481};
 };
@@ -76,10 +89,4 @@ inline constexpr SearchWindow searchWindow;
 inline constexpr PageWindow pageWindow;
 inline constexpr Icon icon;
 
-// The book the pictures announce.
-inline constexpr QStringView bookTitle{u"في صحبة الكتاب"};
-inline constexpr QStringView bookSubtitle{u"رسالة في آداب القراءة"};
-inline constexpr QStringView bookAuthor{u"الشيخ سليمان بن عمر القرطاسي"};
-inline constexpr QStringView bookPublisher{u"مؤسسة الكتاب المضيء"};
-
-} // namespace layout
+}  // namespace layout

@@ -1,0 +1,30 @@
+// Binding a control's event to its window's handler. Every control event of the program is bound
+// through here, so the handler runs inside the guard: an exception it throws becomes the error box
+// and never unwinds into Qt's event delivery.
+#pragma once
+
+#include <type_traits>
+#include <utility>
+
+#include <QObject>
+
+#include "ui/application.h"
+
+namespace ui {
+
+// QObject::connect with a context object, guarded. The signal's arguments reach the handler when
+// it takes them.
+template <typename Sender, typename Signal, typename Handler>
+QMetaObject::Connection bindEvent(const Sender* sender, Signal signal, const QObject* context, Handler handler)
+{
+    return QObject::connect(sender, signal, context, [handler = std::move(handler)](const auto&... arguments) {
+        guard([&] {
+            if constexpr (std::is_invocable_v<const Handler&, decltype(arguments)...>)
+                handler(arguments...);
+            else
+                handler();
+        });
+    });
+}
+
+}  // namespace ui
