@@ -1,5 +1,7 @@
 #include "app/main.h"
 
+#include <QAccessible>
+
 #include "app/skin.h"
 #include "app/splash.h"
 #include "book/book.h"
@@ -22,6 +24,7 @@ Tmainf::Tmainf(ui::Application& app, const content::Catalogue& catalogue, Forms&
     Label9 = new ui::HotArea(this, at.close.rect, at.close.caption);
     Label10 = new ui::HotArea(this, at.minimise.rect, at.minimise.caption);
     Label11 = new ui::HotArea(this, at.exit.rect, at.exit.caption);
+    Shape1 = new ui::Highlight(this);
     ui::bindEvent(Label4, &ui::HotArea::clicked, this, [this] { Button1Click(); });
     ui::bindEvent(Label5, &ui::HotArea::clicked, this, [this] { Button2Click(); });
     ui::bindEvent(Label6, &ui::HotArea::clicked, this, [this] { Button3Click(); });
@@ -46,6 +49,61 @@ void Tmainf::FormClose()
     // After showing: a splash that was hidden runs its on-show step again, which clears the flag.
     splash.closing = true;
     splash.Timer2.setEnabled(true);
+}
+
+void Tmainf::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    const int count = static_cast<int>(entries().size());
+    // The digits of the top row and the keypad, and the Arabic-Indic ones the Arabic layout types.
+    int digit = -1;
+    if (key >= Qt::Key_1 && key < Qt::Key_1 + count)
+        digit = key - Qt::Key_1;
+    else if (key >= 0x0661 && key < 0x0661 + count)
+        digit = key - 0x0661;
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return;
+    switch (key) {
+    case Qt::Key_Down:
+    case Qt::Key_Left:  // the next entry in right-to-left reading order
+    case Qt::Key_Tab:
+        highlight(highlighted_ < 0 ? 0 : (highlighted_ + 1) % count);
+        return;
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Backtab:
+        highlight(highlighted_ < 0 ? count - 1 : (highlighted_ + count - 1) % count);
+        return;
+    case Qt::Key_Home:
+        highlight(0);
+        return;
+    case Qt::Key_End:
+        highlight(count - 1);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        break;
+    default:
+        if (digit < 0)
+            return;
+        highlight(digit);
+        break;
+    }
+    if (highlighted_ < 0)
+        return;
+    // After the key has been delivered, as a click runs after its release: the entry may open a
+    // modal window, whose loop must not start inside this key press.
+    QMetaObject::invokeMethod(entries()[highlighted_], &ui::HotArea::click, Qt::QueuedConnection);
+}
+
+void Tmainf::highlight(int entry)
+{
+    highlighted_ = entry;
+    ui::HotArea* area = entries()[entry];
+    Shape1->frame(area->geometry());
+    // A screen reader follows the highlight as it would the focus.
+    QAccessibleEvent moved(area, QAccessible::Focus);
+    QAccessible::updateAccessibility(&moved);
 }
 
 void Tmainf::Button1Click()

@@ -2,9 +2,12 @@
 // and exit. Closing it starts the farewell.
 #pragma once
 
+#include <array>
+
 #include "app/forms.h"
 #include "content/catalogue.h"
 #include "ui/form.h"
+#include "ui/highlight.h"
 #include "ui/hotarea.h"
 #include "ui/timer.h"
 
@@ -23,9 +26,16 @@ public:
     ui::HotArea* Label9;   // close button
     ui::HotArea* Label10;  // minimise button
     ui::HotArea* Label11;  // exit caption
+    ui::Highlight* Shape1;  // the entry the keys are on; hidden until a key moves it
+
+    // The five entries in reading order, right to left being top to bottom.
+    std::array<ui::HotArea*, 5> entries() const { return {Label4, Label5, Label6, Label7, Label8}; }
+    // The entry the keys are on, or -1 before a key has chosen one.
+    int highlighted() const { return highlighted_; }
 
 protected:
     void FormClose() override;
+    void FormKeyDown(int key, Qt::KeyboardModifiers modifiers) override;
 
 private:
     void Timer1Timer();
@@ -37,5 +47,8 @@ private:
     void Label9Click();
     void Label10Click();
 
+    void highlight(int entry);
+
     Forms& forms_;
+    int highlighted_ = -1;
 };

@@ -68,6 +68,11 @@ Tbookf::Tbookf(ui::Application& app, const content::Catalogue& catalogue, const 
     Edit1->setFrame(false);
     paintCream(Edit1);
 
+    // The captions drawn over the controls, for screen readers.
+    ListBox1->setAccessibleName(QStringLiteral("الفهرس"));
+    RichEdit1->setAccessibleName(QStringLiteral("النص"));
+    Edit1->setAccessibleName(QStringLiteral("كلمة البحث"));
+
     setTabOrder(ListBox1, RichEdit1);
     setTabOrder(RichEdit1, Edit1);
 
@@ -121,10 +126,18 @@ void Tbookf::ListBox1Click()
     workdir_.remove(workdir_.scratchFile());
 }
 
-void Tbookf::FormKeyDown(int key, Qt::KeyboardModifiers)
+void Tbookf::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
+    const bool control = modifiers & Qt::ControlModifier;
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
         Button2Click();
+    else if (key == Qt::Key_Escape)
+        Label1Click();
+    else if (control && key == Qt::Key_F) {
+        Edit1->setFocus(Qt::ShortcutFocusReason);
+        Edit1->selectAll();
+    } else if (control && key == Qt::Key_P)
+        Label5Click();
 }
 
 void Tbookf::Button2Click()

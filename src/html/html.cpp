@@ -30,6 +30,7 @@ Thtmlf::Thtmlf(ui::Application& app, const content::Catalogue& catalogue, const 
     // Created first of the controls: the only one that takes focus, so first in the tab order.
     WebBrowser1 = new ui::WebView(this);
     WebBrowser1->setGeometry(at.webView);
+    WebBrowser1->setAccessibleName(QStringLiteral("الصفحة"));
     Label1 = new ui::HotArea(this, at.close.rect, at.close.caption);
     Label2 = new ui::HotArea(this, at.minimise.rect, at.minimise.caption);
     Label3 = new ui::HotArea(this, at.back.rect, at.back.caption);
@@ -45,6 +46,12 @@ void Thtmlf::showPage(int page)
     WebBrowser1->navigate(QString::fromStdU16String(file.u16string()));
     showModal();
     workdir_.remove(file);
+}
+
+void Thtmlf::FormKeyDown(int key, Qt::KeyboardModifiers)
+{
+    if (key == Qt::Key_Escape)
+        Label1Click();
 }
 
 void Thtmlf::Label1Click()

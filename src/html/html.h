@@ -21,6 +21,9 @@ public:
     // A failure to unpack propagates before the window shows.
     void showPage(int page);
 
+protected:
+    void FormKeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+
 private:
     void Label1Click();
     void Label2Click();

@@ -40,6 +40,9 @@ Tsearchf::Tsearchf(ui::Application& app, const content::Catalogue& catalogue, co
     RichEdit1->setGeometry(at.searchBuffer);
     RichEdit1->hide();
 
+    Edit1->setAccessibleName(QStringLiteral("كلمة البحث"));
+    ListBox1->setAccessibleName(QStringLiteral("نتائج البحث"));
+
     setTabOrder(Edit1, ListBox1);
 
     Label1 = new ui::HotArea(this, at.close.rect, at.close.caption);
@@ -52,10 +55,19 @@ Tsearchf::Tsearchf(ui::Application& app, const content::Catalogue& catalogue, co
     Edit1->setFocus();
 }
 
-void Tsearchf::FormKeyDown(int key, Qt::KeyboardModifiers)
+void Tsearchf::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
+    // Enter belongs to the search wherever the focus is, so Space opens the selected result line.
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
         Button1Click();
+    else if (key == Qt::Key_Space && ListBox1->hasFocus())
+        ListBox1DblClick();
+    else if (key == Qt::Key_Escape)
+        Label1Click();
+    else if ((modifiers & Qt::ControlModifier) && key == Qt::Key_F) {
+        Edit1->setFocus(Qt::ShortcutFocusReason);
+        Edit1->selectAll();
+    }
 }
 
 void Tsearchf::Button1Click()

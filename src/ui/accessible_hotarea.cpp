@@ -31,6 +31,10 @@ QAccessibleInterface* hotAreaInterface(const QString& className, QObject* object
 {
     if (className == QLatin1String("ui::HotArea"))
         return new AccessibleHotArea(static_cast<HotArea*>(object));
+    // A skinned window is a plain widget to Qt, which would call it a client area: a screen
+    // reader announces a window, named by its title, when one opens.
+    if (className == QLatin1String("ui::Form"))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
     return nullptr;
 }
 

@@ -4,7 +4,8 @@
 
 namespace ui {
 
-// Makes Qt's accessibility layer describe every HotArea as such a button; safe to call often.
+// Makes Qt's accessibility layer describe every HotArea as such a button, and every Form as a
+// window; safe to call often.
 void describeHotAreasToAssistiveTechnology();
 
 }  // namespace ui

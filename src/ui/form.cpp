@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "ui/accessible_hotarea.h"
 #include "ui/application.h"
 #include "ui/x11.h"
 
@@ -29,6 +30,7 @@ QFont windowFont()
 
 Form::Form(Application& app, const FormStyle& style) : QWidget(nullptr), app_(app), style_(style)
 {
+    describeHotAreasToAssistiveTechnology();
     // Only a dialog is made transient for another window; that keeps a secondary window above
     // the one below it and off the task bar.
     const bool secondary = app.mainForm() != nullptr;
@@ -191,6 +193,17 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
     const auto* key = static_cast<QKeyEvent*>(event);
     guard([&] { FormKeyDown(key->key(), key->modifiers()); });
     return false;
+}
+
+void Form::keyPressEvent(QKeyEvent* event)
+{
+    // Hot areas never take the focus, so a window's keys would otherwise be lost: the keys its
+    // controls leave come here. A window that sees keys first has had them already.
+    if (style_.seesKeysFirst) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    guard([&] { FormKeyDown(event->key(), event->modifiers()); });
 }
 
 // Qt can miss the window manager's restore of a window it minimised, when the window comes back

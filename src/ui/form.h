@@ -24,7 +24,8 @@ struct FormStyle {
     QSize clientSize;                  // as laid out, before any forced size
     std::optional<QSize> forcedSize;   // set on every showing, before centring
     bool alwaysOnTop = false;
-    bool seesKeysFirst = false;        // key presses reach FormKeyDown before the focused control
+    bool seesKeysFirst = false;        // key presses reach FormKeyDown before the focused control;
+                                       // otherwise only the keys no control takes reach it
     bool stretchPicture = false;       // the picture fills the window instead of its natural size
     bool rightToLeft = false;
     QString title;                     // for the task switcher and screen readers
@@ -61,6 +62,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void centreOnScreen();

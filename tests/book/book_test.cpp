@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
@@ -321,6 +322,53 @@ QString pdfText(const QString& path, const QSizeF& pagePoints)
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
 
+// Keys that stand for the window's areas: Ctrl+F to the term box, Escape for back.
+TEST_F(BookWindow, ControlFPutsTheFocusInTheTermBoxAndEscapeClosesTheWindow)
+{
+    showBook();
+    clickRow(1);
+    bookf.Edit1->setText(QString::fromUtf8("الكتاب"));
+    bookf.RichEdit1->setFocus();
+    QTest::keyClick(bookf.windowHandle(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(bookf.Edit1->hasFocus());
+    EXPECT_EQ(bookf.Edit1->selectedText(), QString::fromUtf8("الكتاب")) << "typing replaces the old term";
+    EXPECT_EQ(bookf.Edit1->text(), QString::fromUtf8("الكتاب"));
+    QTest::keyClick(bookf.windowHandle(), Qt::Key_F);
+    EXPECT_EQ(bookf.Edit1->text(), QString::fromUtf8("ب")) << "a plain F types over the term, on the Arabic layout";
+
+    QTest::keyClick(bookf.windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(bookf.isVisible());
+    EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+// What a screen reader reads: the window by its title, the controls by the captions drawn over
+// them, the drawn buttons as push buttons.
+TEST_F(BookWindow, TheAccessibleTreeNamesTheWindowItsControlsAndItsButtons)
+{
+    showBook();
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&bookf);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), bookf.windowTitle());
+    EXPECT_FALSE(window->text(QAccessible::Name).isEmpty());
+
+    QMap<QString, QAccessible::Role> named;
+    for (int i = 0; i < window->childCount(); ++i) {
+        QAccessibleInterface* child = window->child(i);
+        if (!child->state().invisible && child->role() != QAccessible::Client)
+            named.insert(child->text(QAccessible::Name), child->role());
+    }
+    const QMap<QString, QAccessible::Role> expected{
+        {QString::fromUtf8("الفهرس"), QAccessible::List},       {QString::fromUtf8("النص"), QAccessible::EditableText},
+        {QString::fromUtf8("كلمة البحث"), QAccessible::EditableText}, {QString::fromUtf8("إغلاق"), QAccessible::Button},
+        {QString::fromUtf8("تصغير"), QAccessible::Button},      {QString::fromUtf8("عودة"), QAccessible::Button},
+        {QString::fromUtf8("ابحث"), QAccessible::Button},       {QString::fromUtf8("طباعة"), QAccessible::Button},
+    };
+    EXPECT_EQ(named, expected);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(bookf.RichEdit1)->state().readOnly);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(bookf.ListBox1)->childCount(), 5);
+}
+
 // Printing into a PDF runs the print caption's own path with a PDF printer in place of the default one.
 TEST_F(BookWindow, PrintingPutsEveryLineOnPaperEvenWhenThePageRectangleIsLargerThanThePage)
 {
@@ -407,6 +455,18 @@ TEST_F(BookPrinting, AQueueThatTakesJobsGetsOneJobTitledPrintAndNoBox)
     EXPECT_EQ(jobs[0].title, "print");
     EXPECT_NE(jobs[0].state, IPP_JSTATE_CANCELED);
     EXPECT_NE(jobs[0].state, IPP_JSTATE_ABORTED);
+    expectWindowAsItWas();
+}
+
+TEST_F(BookPrinting, ControlPPrintsAsThePrintCaptionDoes)
+{
+    const CupsQueue queue("Accept");
+    const UserDefaultPrinter printer(queue.name());
+    QTest::keyClick(bookf.windowHandle(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+    const std::vector<CupsQueue::Job> jobs = queue.jobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].title, "print");
     expectWindowAsItWas();
 }
 

@@ -177,6 +177,47 @@ TEST_F(SearchWindow, OpeningAHitShowsItsSectionSelectedAndHighlightedOverTheSear
     EXPECT_EQ(bookf.RichEdit1->selLength(), 4);
 }
 
+// Enter keeps running the search from the result list, so Space opens the selected line there;
+// in the term box Space is only a space.
+TEST_F(SearchWindow, SpaceOnTheSelectedResultLineOpensItWhileEnterStillSearches)
+{
+    search(u8("قارب"));
+    searchf.ListBox1->setFocus();
+    searchf.ListBox1->setItemIndex(1);
+    QTest::keyClick(searchf.windowHandle(), Qt::Key_Return);
+    EXPECT_FALSE(bookf.isVisible()) << "Enter on a line searches again";
+    EXPECT_EQ(searchf.ListBox1->count(), 2);
+
+    searchf.ListBox1->setItemIndex(1);
+    QTest::keyClick(searchf.windowHandle(), Qt::Key_Space);
+    ASSERT_TRUE(bookf.isVisible());
+    EXPECT_EQ(searchf.currentHit.hit_section, 3);
+    EXPECT_EQ(bookf.RichEdit1->textCursor().selectedText(), u8("قارب"));
+    EXPECT_GT(bookf.RichEdit1->selStart(), 10) << "the second line's hit";
+    bookf.closeForm();
+
+    searchf.Edit1->setFocus();
+    QTest::keyClick(searchf.windowHandle(), Qt::Key_Space);
+    EXPECT_FALSE(bookf.isVisible());
+    EXPECT_EQ(searchf.Edit1->text(), u8("قارب") + ' ');
+}
+
+TEST_F(SearchWindow, ControlFPutsTheFocusInTheTermBoxEscapeClosesAndTheControlsHaveNames)
+{
+    search(u8("سفينة"));
+    searchf.ListBox1->setFocus();
+    QTest::keyClick(searchf.windowHandle(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(searchf.Edit1->hasFocus());
+    EXPECT_EQ(searchf.Edit1->selectedText(), u8("سفينة"));
+
+    EXPECT_EQ(searchf.Edit1->accessibleName(), u8("كلمة البحث"));
+    EXPECT_EQ(searchf.ListBox1->accessibleName(), u8("نتائج البحث"));
+
+    QTest::keyClick(searchf.windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(searchf.isVisible());
+    EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
 TEST_F(SearchWindow, ADoubleClickOnAnEmptyListDoesNothing)
 {
     QTest::mouseDClick(searchf.ListBox1->viewport(), Qt::LeftButton, {}, {50, 5});
