@@ -11,7 +11,6 @@ class ListBox : public QListWidget {
 public:
     ListBox(QWidget* parent, const QRect& rect, int itemHeight);
 
-    void addItem(const QString& text);
     // The selected row, or -1 when nothing is selected.
     int itemIndex() const;
     // Selects a row (-1 or out of range: nothing) without raising clicked().
@@ -25,9 +24,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    int itemHeight_;
 };
 
 }  // namespace ui
