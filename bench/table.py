@@ -32,7 +32,8 @@ def benchmark_medians(outdir: pathlib.Path) -> dict[str, dict]:
         for run in json.loads(path.read_text())["benchmarks"]:
             if run.get("aggregate_name", "median") != "median":
                 continue
-            medians[run["run_name"]] = {"ms": run["real_time"] * to_ms[run["time_unit"]],
+            unit = to_ms[run["time_unit"]]
+            medians[run["run_name"]] = {"ms": run["real_time"] * unit, "cpu_ms": run["cpu_time"] * unit,
                                         "lines": run.get("lines")}
     return medians
 
@@ -55,6 +56,7 @@ def rows(outdir: pathlib.Path) -> list[dict]:
             out.append({"figure": figure, "ms": ours, "against": floor, "against_ms": base,
                         "ratio": ours / base, "kind": "times the floor", "target": target,
                         "met": None if target is None else ours / base <= target,
+                        "cpu_ratio": medians[figure]["cpu_ms"] / medians[floor]["cpu_ms"],
                         "lines": medians[figure]["lines"]})
     processes_path = outdir / "processes.json"
     if processes_path.exists():
@@ -80,14 +82,16 @@ def rows(outdir: pathlib.Path) -> list[dict]:
 
 def markdown(table: list[dict], where: str) -> str:
     lines = [f"Machine: {where}", "",
-             "| figure | ms | floor or peer | ms | ratio | target | met |",
-             "|---|---:|---|---:|---:|---:|---|"]
+             "Wall-clock medians; the CPU-time ratio beside them shows what a loaded machine adds.", "",
+             "| figure | ms | floor or peer | ms | ratio | CPU-time ratio | target | met |",
+             "|---|---:|---|---:|---:|---:|---:|---|"]
     for row in table:
         target = "" if row["target"] is None else (f"≤ {row['target']:g}x" if row["kind"] == "times the floor"
                                                    else f"≥ {row['target']:g}x")
+        cpu = f"{row['cpu_ratio']:.2f}x" if "cpu_ratio" in row else ""
         met = "" if row["met"] is None else ("yes" if row["met"] else "**no**")
         lines.append(f"| {row['figure']} | {row['ms']:.3f} | {row['against']} | {row['against_ms']:.3f} | "
-                     f"{row['ratio']:.2f}x {row['kind']} | {target} | {met} |")
+                     f"{row['ratio']:.2f}x {row['kind']} | {cpu} | {target} | {met} |")
     return "\n".join(lines) + "\n"
 
 
