@@ -22,8 +22,9 @@ ui::FormStyle bookStyle()
 // Red 255, green 255, blue 236: the pale cream of the list, the text and the term box.
 const QColor kCream(255, 255, 236);
 
-// The page rectangle, in printer pixels.
-const QRect kPageRect(QPoint(100, 100), QPoint(4300, 6400));
+// The page rectangle, in printer pixels: left 100, top 100, right 4300, bottom 6400, the right
+// and bottom edges outside it. (A QRect made from those two corners would hold them both.)
+const QRect kPageRect(100, 100, 4200, 6300);
 
 void paintCream(QWidget* widget)
 {
@@ -141,13 +142,17 @@ void Tbookf::N1Click()
     RichEdit1->copySelection();
 }
 
+QRect Tbookf::pageRectOn(const QPrinter& printer)
+{
+    // The rectangle is in device pixels: on a printer whose printable area is smaller (any
+    // 300 dpi printer) the text would run off the paper, so it is kept inside that area.
+    return kPageRect.intersected(QRect(0, 0, printer.width(), printer.height()));
+}
+
 void Tbookf::printSection(QPrinter& printer)
 {
     printer.setDocName(QStringLiteral("print"));
-    // The rectangle is in device pixels: on a printer whose printable area is smaller (any
-    // 300 dpi printer) the text would run off the paper, so it is kept inside that area.
-    const QRect printable(0, 0, printer.width(), printer.height());
-    const QRect pageRect = kPageRect.intersected(printable);
+    const QRect pageRect = pageRectOn(printer);
     if (pageRect.isEmpty())
         throw kitab::Error("The printer's page is too small to print on");
     RichEdit1->print(printer, pageRect);

@@ -26,6 +26,9 @@ public:
     // Prints the whole section on `printer` inside the page rectangle, as the print caption does
     // on the default printer.
     void printSection(QPrinter& printer);
+    // Where the section goes on that printer, in its pixels: 4200 x 6300 from (100, 100), cut to
+    // the printable area.
+    static QRect pageRectOn(const QPrinter& printer);
 
     ui::ListBox* ListBox1;
     ui::RichView* RichEdit1;

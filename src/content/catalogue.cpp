@@ -1,7 +1,6 @@
 #include "content/catalogue.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "content/error.h"
 
@@ -9,11 +8,16 @@ namespace content {
 
 namespace {
 
+// Resource names are ASCII. The C library's tolower follows the user's locale, and in Turkish
+// 'I' does not fold to 'i', so "main" would not find "MAIN".
+char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 bool sameIgnoringCase(std::string_view a, std::string_view b)
 {
-    return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) {
-        return std::tolower(x) == std::tolower(y);
-    });
+    return std::ranges::equal(a, b, [](char x, char y) { return asciiLower(x) == asciiLower(y); });
 }
 
 }  // namespace

@@ -359,9 +359,11 @@ std::string normalisedName(std::string_view name)
         name.remove_prefix(1);
     while (!name.empty() && isSpace(name.back()))
         name.remove_suffix(1);
+    // Charset names are ASCII; the C library's tolower would fold them by the user's locale
+    // (in Turkish "WINDOWS-1256" would keep its 'I').
     std::string lower(name);
     std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
     return lower;
 }
 

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include "ui/form.h"
@@ -105,7 +106,8 @@ void Application::restore()
 
 QString applicationTitle()
 {
-    return QStringLiteral("kitab");
+    // Only the last extension goes, as a renamed "my.kitab.exe" shows "my.kitab".
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
 
 void guard(const std::function<void()>& handler)

@@ -1,5 +1,7 @@
 #include "ui/listbox.h"
 
+#include <utility>
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
@@ -51,12 +53,32 @@ void ListBox::setItemIndex(int row)
     setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
 }
 
+// Qt's list selects with any button and empties the selection on a press beside the items;
+// then a right-click would select an item without loading it, and the list and text disagree.
+void ListBox::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    pressedOnItem_ = itemAt(event->position().toPoint()) != nullptr;
+    if (pressedOnItem_)
+        QListWidget::mousePressEvent(event);
+}
+
+void ListBox::mouseMoveEvent(QMouseEvent* event)
+{
+    // A drag from below the items selects nothing either.
+    if ((event->buttons() & Qt::LeftButton) && !pressedOnItem_)
+        return;
+    QListWidget::mouseMoveEvent(event);
+}
+
 void ListBox::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (event->button() != Qt::LeftButton || !std::exchange(pressedOnItem_, false))
+        return;
     QListWidget::mouseReleaseEvent(event);
     // Queued like every click of the program: the handler may open a modal window.
-    if (event->button() == Qt::LeftButton)
-        QMetaObject::invokeMethod(this, &ListBox::clicked, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &ListBox::clicked, Qt::QueuedConnection);
 }
 
 void ListBox::mouseDoubleClickEvent(QMouseEvent* event)

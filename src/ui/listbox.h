@@ -1,5 +1,6 @@
-// A single-selection list with the classic click: a mouse click on the list, or a change of the
-// selection made from the keyboard; selecting from code raises nothing.
+// A single-selection list with the classic click: a mouse click on an item, or a change of the
+// selection made from the keyboard; selecting from code raises nothing. As in the platform's
+// list, only the left button selects, and a press below the last item leaves the selection.
 #pragma once
 
 #include <QListWidget>
@@ -21,9 +22,14 @@ signals:
     void doubleClicked();
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool pressedOnItem_ = false;  // the left button went down on an item
 };
 
 }  // namespace ui

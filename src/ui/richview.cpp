@@ -6,8 +6,6 @@
 #include <vector>
 
 #include <QAbstractTextDocumentLayout>
-#include <QApplication>
-#include <QClipboard>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QScrollBar>
@@ -222,16 +220,12 @@ void RichView::focus()
     setFocus(Qt::OtherFocusReason);
 }
 
-void RichView::copySelection() const
+void RichView::copySelection()
 {
-    const int start = selStart();
-    const int length = selLength();
-    if (length == 0)
-        return;
-    // Plain text in logical order, paragraph ends and line breaks as new lines.
-    QString selected = text_.mid(start, length);
-    selected.replace(QChar::LineSeparator, u'\n');
-    QApplication::clipboard()->setText(selected);
+    ensureDocument();
+    // What the keyboard's copy puts there: the plain text and the rich forms, so that a paste
+    // into a word processor keeps the fonts and the direction.
+    copy();
 }
 
 void RichView::print(QPagedPaintDevice& device, const QRect& pageRect)

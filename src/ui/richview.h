@@ -39,7 +39,7 @@ public:
     void setSelLength(int length);
     void scrollCaret();
     void focus();
-    void copySelection() const;
+    void copySelection();
 
     // Prints the whole document laid out inside pageRect (device pixels) on every page; throws
     // kitab::Error when the device cannot be painted on.

@@ -1,4 +1,5 @@
 // The book window on the offscreen platform, over a small book of the test's own.
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -6,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QPrinter>
 #include <QProcess>
 #include <QScrollBar>
@@ -126,6 +128,40 @@ TEST_F(BookWindow, AListClickShowsTheSectionFromItsTopAndRemovesTheScratchFile)
     EXPECT_EQ(bookf.RichEdit1->text(), before);
 }
 
+TEST_F(BookWindow, ARightClickOrAPressBelowTheItemsLeavesTheListAndTheTextAsTheyWere)
+{
+    showBook();
+    clickRow(1);
+    findNext(QString::fromUtf8("الكتاب"));
+    const int start = bookf.RichEdit1->selStart();
+    ui::ListBox* list = bookf.ListBox1;
+    const QPoint belowTheItems(300, list->visualItemRect(list->item(4)).bottom() + 20);
+    ASSERT_LT(belowTheItems.y(), list->viewport()->height());
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"right-click another item",
+         [&] { QTest::mouseClick(list->viewport(), Qt::RightButton, {}, list->visualItemRect(list->item(3)).center()); }},
+        {"click below the last item", [&] { QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, belowTheItems); }},
+        {"drag from below the items onto one",
+         [&] {
+             QTest::mousePress(list->viewport(), Qt::LeftButton, {}, belowTheItems);
+             QTest::mouseMove(list->viewport(), list->visualItemRect(list->item(2)).center());
+             QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(list->itemIndex(), 1);
+        EXPECT_TRUE(bookf.RichEdit1->text().startsWith(QString::fromUtf8("فضل"))) << "the text is the selected item's";
+        EXPECT_EQ(bookf.RichEdit1->selStart(), start) << "the section was not loaded again";
+    }
+}
+
 TEST_F(BookWindow, ShowingAgainKeepsTheTextEmptiesTheTermAndAppliesTheCurrentHit)
 {
     showBook();
@@ -168,7 +204,7 @@ TEST_F(BookWindow, FindNextStepsThroughEveryOccurrenceThenSaysThereAreNoMore)
     EXPECT_TRUE(boxes.texts.isEmpty());
     findNext(term);
     EXPECT_EQ(boxes.texts, QStringList{kNoResults});
-    EXPECT_EQ(boxes.titles, QStringList{"kitab"});
+    EXPECT_EQ(boxes.titles, QStringList{"book_tests"}) << "the program's file name";
     EXPECT_EQ(bookf.RichEdit1->selStart(), expected.last()) << "the last occurrence stays selected";
     EXPECT_EQ(selected(), term);
     findNext(term);
@@ -241,6 +277,24 @@ TEST_F(BookWindow, ThePopupMenusOneItemCopiesTheSelectedArabic)
     QApplication::clipboard()->clear();
     bookf.N1->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("صديق، والكتاب"));
+    const QMimeData* menuCopy = QApplication::clipboard()->mimeData();
+    const auto sortedFormats = [](const QMimeData* data) {
+        QStringList formats = data->formats();
+        formats.sort();
+        return formats.join(' ').toStdString();
+    };
+    const std::string formats = sortedFormats(menuCopy);
+    const QByteArray html = menuCopy->data("text/html");
+
+    // The same as the keyboard's copy, rich form included, for a word processor to paste.
+    QApplication::clipboard()->clear();
+    bookf.RichEdit1->setFocus();
+    QTest::keyClick(bookf.windowHandle(), Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* keyboardCopy = QApplication::clipboard()->mimeData();
+    EXPECT_EQ(formats, sortedFormats(keyboardCopy));
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("صديق، والكتاب"));
+    EXPECT_EQ(html.toStdString(), keyboardCopy->data("text/html").toStdString());
+    EXPECT_TRUE(html.contains("Simplified Arabic")) << html.toStdString();
 }
 
 QString pdfText(const QString& path, const QSizeF& pagePoints)
@@ -270,6 +324,22 @@ TEST_F(BookWindow, PrintingPutsEveryLineOnPaperEvenWhenThePageRectangleIsLargerT
         const QString text = pdfText(path, QPageSize(QPageSize::A4).size(QPageSize::Point));
         for (const QString& word : words(400, "shelf"))
             ASSERT_TRUE(text.contains(word + ' ') || text.contains(word + '\n')) << word.toStdString();
+    }
+}
+
+TEST(PageRectangle, Is4200By6300PrinterPixelsFrom100100AndStaysOnThePrintableArea)
+{
+    for (const int dpi : {1200, 300}) {
+        SCOPED_TRACE(dpi);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setResolution(dpi);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        const QRect rect = Tbookf::pageRectOn(printer);
+        EXPECT_EQ(rect.topLeft(), QPoint(100, 100));
+        // Right 4300 and bottom 6400, those edges outside, or the end of the printable area.
+        EXPECT_EQ(rect.x() + rect.width(), std::min(4300, printer.width()));
+        EXPECT_EQ(rect.y() + rect.height(), std::min(6400, printer.height()));
     }
 }
 

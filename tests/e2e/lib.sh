@@ -57,6 +57,15 @@ wait_window() {
     return 1
 }
 
+# Prints the ids and sizes ("ID WIDTHxHEIGHT") of the program's visible windows, whatever their
+# titles.
+program_windows() {
+    local id
+    for id in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
+        echo "$id $(xdotool getwindowgeometry "$id" | awk '/Geometry/ {print $2}')"
+    done
+}
+
 # Clicks the splash as soon as it is up; the menu's window id goes to $menu.
 open_menu_by_click() {
     local splash

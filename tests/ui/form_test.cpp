@@ -156,7 +156,7 @@ TEST(Guard, AnExceptionLeavingAHandlerBecomesTheErrorBoxAndTheProgramGoesOn)
     form.show();
     EXPECT_TRUE(form.isVisible());
     ASSERT_EQ(boxes.texts, QStringList{"Resource trial9 not found"});
-    EXPECT_EQ(boxes.titles.front(), "kitab");
+    EXPECT_EQ(boxes.titles.front(), "ui_tests") << "the program's file name";
 }
 
 TEST(Timer, EnablingAnEnabledTimerDoesNotRestartIt)
