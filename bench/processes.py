@@ -45,8 +45,10 @@ def main() -> int:
     results = []
     for label, path, runs in inputs:
         for reader, command in readers(rtftext).items():
-            ms = median_ms(command + [str(path)], runs)
-            results.append({"name": f"{reader} {label}", "ms": ms, "runs": runs, "bytes": path.stat().st_size})
+            # pandoc takes seconds a run on the big books; one run is figure enough beside it.
+            taken = 1 if reader == "pandoc" and path.stat().st_size > 1 << 20 else runs
+            ms = median_ms(command + [str(path)], taken)
+            results.append({"name": f"{reader} {label}", "ms": ms, "runs": taken, "bytes": path.stat().st_size})
             print(f"{reader:8} {label:10} {ms:9.2f} ms", file=sys.stderr)
     (outdir / "processes.json").write_text(json.dumps(results, indent=1))
     return 0
