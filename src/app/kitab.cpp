@@ -1,5 +1,6 @@
 // Program entry. The only arguments read are --help and --version, which answer on standard
-// output without opening a window; everything else is left to Qt.
+// output without opening a window; everything else is left to Qt. The environment only picks the
+// window system.
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -8,6 +9,7 @@
 
 #include "app/program.h"
 #include "app/translations.h"
+#include "app/windowsystem.h"
 #include "content/resources.h"
 #include "content/workdir.h"
 
@@ -41,6 +43,7 @@ int main(int argc, char** argv)
 {
     if (answerInformationRequest(argc, argv))
         return std::fflush(stdout) == 0 ? 0 : 1;
+    askForWindowSystem();
     QApplication qt(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.kitab.kitab"));
     installArabicQtTranslations(qt);

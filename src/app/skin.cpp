@@ -8,12 +8,12 @@ namespace skin {
 
 ui::FormStyle splashStyle()
 {
-    return {.clientSize = {552, 316}};
+    return {.clientSize = {552, 316}, .title = QStringLiteral("في صحبة الكتاب")};
 }
 
 ui::FormStyle mainStyle()
 {
-    return {.clientSize = {640, 480}, .alwaysOnTop = true};
+    return {.clientSize = {640, 480}, .alwaysOnTop = true, .title = QStringLiteral("القائمة الرئيسية")};
 }
 
 void applyIcon(const content::Catalogue& catalogue)

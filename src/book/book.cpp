@@ -16,7 +16,11 @@ namespace {
 
 ui::FormStyle bookStyle()
 {
-    return {.clientSize = {792, 603}, .forcedSize = QSize(800, 600), .alwaysOnTop = true, .seesKeysFirst = true};
+    return {.clientSize = {792, 603},
+            .forcedSize = QSize(800, 600),
+            .alwaysOnTop = true,
+            .seesKeysFirst = true,
+            .title = QStringLiteral("الفهرس")};
 }
 
 // Red 255, green 255, blue 236: the pale cream of the list, the text and the term box.

@@ -14,7 +14,8 @@ ui::FormStyle pageStyle()
             .forcedSize = QSize(800, 600),
             .alwaysOnTop = true,
             .stretchPicture = true,
-            .rightToLeft = true};
+            .rightToLeft = true,
+            .title = QStringLiteral("صفحة معلومات")};
 }
 
 }  // namespace

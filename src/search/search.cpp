@@ -10,7 +10,7 @@ namespace {
 
 ui::FormStyle searchStyle()
 {
-    return {.clientSize = {640, 251}, .alwaysOnTop = true, .seesKeysFirst = true};
+    return {.clientSize = {640, 251}, .alwaysOnTop = true, .seesKeysFirst = true, .title = QStringLiteral("البحث في الكتاب")};
 }
 
 // A result line is the term, this many spaces, then the section's title.

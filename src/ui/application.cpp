@@ -52,7 +52,27 @@ void Application::add(Form* form)
 void Application::remove(Form* form)
 {
     std::erase(forms_, form);
-    std::erase(minimizedForms_, form);
+    std::erase(stacking_, form);
+}
+
+void Application::bringToFront(Form* form)
+{
+    std::erase(stacking_, form);
+    stacking_.push_back(form);
+}
+
+void Application::withdraw(Form* form)
+{
+    std::erase(stacking_, form);
+}
+
+void Application::activated(Form* form)
+{
+    Form* top = topForm();
+    if (minimized_ || !top || top == form || !top->isEnabled())
+        return;
+    top->raise();
+    top->activateWindow();
 }
 
 int Application::run()
@@ -76,12 +96,9 @@ void Application::minimize()
     if (minimized_)
         return;
     minimized_ = true;
-    minimizedForms_.clear();
-    for (Form* form : forms_) {
-        if (form->isVisible() && !form->isMinimized()) {
-            minimizedForms_.push_back(form);
+    for (Form* form : stacking_) {
+        if (!form->isMinimized())
             form->showMinimized();
-        }
     }
 }
 
@@ -90,18 +107,16 @@ void Application::restore()
     if (!minimized_)
         return;
     minimized_ = false;
-    const std::vector<Form*> forms = std::exchange(minimizedForms_, {});
-    for (Form* form : forms) {
+    for (Form* form : stacking_) {
         if (form->isMinimized())
             form->showNormal();
     }
-    // The window restored last comes out on top: the modal one must be that window.
-    for (Form* form : forms) {
-        if (form->isShowingModal() && form->isEnabled()) {
-            form->raise();
-            form->activateWindow();
-        }
-    }
+    // Whichever entry restored the program, the windows come back stacked as they were, the top
+    // one (the modal window, or the book window shown over it) taking input.
+    for (Form* form : stacking_)
+        form->raise();
+    if (Form* top = topForm())
+        top->activateWindow();
 }
 
 QString applicationTitle()

@@ -32,13 +32,23 @@ public:
     int run();
     void terminate();
 
+    // The windows shown, bottom to top: the order they were shown or brought to the front in,
+    // which is how they are stacked again after a restore.
+    const std::vector<Form*>& stacking() const { return stacking_; }
+    Form* topForm() const { return stacking_.empty() ? nullptr : stacking_.back(); }
+    void bringToFront(Form* form);
+    void withdraw(Form* form);
+    // A window below the top one was activated (a task-bar entry, the window manager's choice
+    // after a restore): the top one stays in front and keeps the input.
+    void activated(Form* form);
+
     void minimize();
     void restore();
     bool minimized() const { return minimized_; }
 
 private:
     std::vector<Form*> forms_;
-    std::vector<Form*> minimizedForms_;
+    std::vector<Form*> stacking_;
     bool minimized_ = false;
     bool terminated_ = false;
 };

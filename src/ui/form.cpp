@@ -1,5 +1,7 @@
 #include "ui/form.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -8,6 +10,7 @@
 #include <QWindow>
 
 #include "ui/application.h"
+#include "ui/x11.h"
 
 namespace ui {
 
@@ -26,11 +29,14 @@ QFont windowFont()
 
 Form::Form(Application& app, const FormStyle& style) : QWidget(nullptr), app_(app), style_(style)
 {
-    Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
+    // Only a dialog is made transient for another window; that keeps a secondary window above
+    // the one below it and off the task bar.
+    const bool secondary = app.mainForm() != nullptr;
+    Qt::WindowFlags flags = (secondary ? Qt::Dialog : Qt::Window) | Qt::FramelessWindowHint;
     if (style.alwaysOnTop)
         flags |= Qt::WindowStaysOnTopHint;
     setWindowFlags(flags);
-    setWindowTitle(applicationTitle());
+    setWindowTitle(style.title.isEmpty() ? applicationTitle() : style.title);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::black);
@@ -38,7 +44,8 @@ Form::Form(Application& app, const FormStyle& style) : QWidget(nullptr), app_(ap
     setFont(windowFont());
     if (style.rightToLeft)
         setLayoutDirection(Qt::RightToLeft);
-    resize(style.clientSize);
+    // Fixed, so that the window manager offers neither maximise nor resize.
+    setFixedSize(style.clientSize);
 
     Image1 = new Picture(this);
     Image1->move(0, 0);
@@ -61,6 +68,18 @@ void Form::setPicture(const content::Catalogue& catalogue, std::string_view name
     const content::Resource& picture = catalogue.find("jpg", name);
     Image1->setImage(decodeJpeg({picture.data, picture.size}, name));
     Image1->lower();
+}
+
+void Form::show()
+{
+    if (!isVisible()) {
+        QWidget::show();
+        return;
+    }
+    app_.bringToFront(this);
+    guard([this] { FormShow(); });
+    raise();
+    activateWindow();
 }
 
 void Form::showModal()
@@ -103,12 +122,21 @@ void Form::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;  // restored from the task bar: not a new showing
-    // Every key reaches the native window once, before it goes to the focused control.
-    if (style_.seesKeysFirst && windowHandle())
+    tieToWindowBelow();
+    app_.bringToFront(this);
+    if (windowHandle()) {
+        x11::startNormal(*windowHandle());
+        // The window manager then keeps a modal window above the one below and sends it the
+        // focus that window gets.
+        x11::setModal(*windowHandle(), isShowingModal());
+    }
+    // Every key reaches the native window once, before it goes to the focused control; and the
+    // native window tells when the window manager takes it off the screen or puts it back.
+    if (windowHandle())
         windowHandle()->installEventFilter(this);
     guard([this] { FormShow(); });
     if (style_.forcedSize)
-        resize(*style_.forcedSize);
+        setFixedSize(*style_.forcedSize);
     if (!shownBefore_) {
         shownBefore_ = true;
         centreOnScreen();
@@ -118,20 +146,32 @@ void Form::showEvent(QShowEvent* event)
 void Form::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (!event->spontaneous() && modalLoop_)
+    if (event->spontaneous())
+        return;  // minimised
+    untieWindowsAbove();
+    app_.withdraw(this);
+    if (modalLoop_)
         modalLoop_->quit();
 }
 
 void Form::closeEvent(QCloseEvent* event)
 {
-    // The window manager's close does what our close areas do; the window object stays.
+    // The window manager's close does what our close areas do; the window object stays. A window
+    // that a modal one has disabled takes no close, as it takes no click.
     event->ignore();
+    if (!isEnabled())
+        return;
     closeForm();
+    // As with the classic main window: closing it ends the program.
+    if (app_.mainForm() == this)
+        app_.terminate();
 }
 
 void Form::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        app_.activated(this);
     if (event->type() != QEvent::WindowStateChange)
         return;
     const auto* change = static_cast<QWindowStateChangeEvent*>(event);
@@ -143,11 +183,51 @@ void Form::changeEvent(QEvent* event)
 
 bool Form::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != windowHandle() || event->type() != QEvent::KeyPress || !isEnabled())
+    if (watched != windowHandle())
+        return false;
+    if (event->type() == QEvent::Expose)
+        noticeRestoreOnScreen();
+    if (event->type() != QEvent::KeyPress || !style_.seesKeysFirst || !isEnabled())
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     guard([&] { FormKeyDown(key->key(), key->modifiers()); });
     return false;
+}
+
+// Qt can miss the window manager's restore of a window it minimised, when the window comes back
+// before Qt has heard that it went: the window is on the screen again while Qt still counts it,
+// and so the whole program, minimised. A window taken off the screen while minimised and put
+// back on it is restored, whatever Qt heard.
+void Form::noticeRestoreOnScreen()
+{
+    if (!windowHandle()->isExposed()) {
+        offScreenWhileMinimized_ = isMinimized();
+        return;
+    }
+    if (std::exchange(offScreenWhileMinimized_, false) && isMinimized())
+        showNormal();
+}
+
+void Form::tieToWindowBelow()
+{
+    QWindow* window = windowHandle();
+    if (!window || app_.mainForm() == this)
+        return;
+    Form* below = app_.topForm();
+    window->setTransientParent(below && below != this ? below->windowHandle() : nullptr);
+}
+
+// The windows shown over this one are tied to the window below it from now on, so that no
+// window is ever tied, through others, to itself.
+void Form::untieWindowsAbove()
+{
+    QWindow* window = windowHandle();
+    if (!window)
+        return;
+    for (Form* form : app_.forms()) {
+        if (form != this && form->windowHandle() && form->windowHandle()->transientParent() == window)
+            form->windowHandle()->setTransientParent(window->transientParent());
+    }
 }
 
 void Form::centreOnScreen()

@@ -1,6 +1,8 @@
 // A skinned window: frameless, black, its picture `Image1` at (0, 0) beneath every control.
 // Closing hides it and raises the close notification; showModal() behaves like the classic
 // modal call (disables the windows enabled when it starts, runs a nested loop until hidden).
+// On a desktop every window but the main one is transient for the window below it, and each
+// tells the window manager its title and its fixed size.
 #pragma once
 
 #include <optional>
@@ -24,6 +26,7 @@ struct FormStyle {
     bool seesKeysFirst = false;        // key presses reach FormKeyDown before the focused control
     bool stretchPicture = false;       // the picture fills the window instead of its natural size
     bool rightToLeft = false;
+    QString title;                     // for the task switcher and screen readers
 };
 
 class Form : public QWidget {
@@ -35,6 +38,9 @@ public:
     // The picture: the embedded JPEG of that name; a missing or broken one throws kitab::Error.
     void setPicture(const content::Catalogue& catalogue, std::string_view name);
 
+    // The classic Show: a hidden window becomes visible; one already shown comes to the top as a
+    // new showing, its on-show steps run again.
+    void show();
     void showModal();
     bool isShowingModal() const { return modalLoop_ != nullptr; }
     // Hides the window and raises FormClose (the classic Close()).
@@ -57,11 +63,15 @@ protected:
 
 private:
     void centreOnScreen();
+    void tieToWindowBelow();
+    void untieWindowsAbove();
+    void noticeRestoreOnScreen();
 
     Application& app_;
     FormStyle style_;
     bool shownBefore_ = false;
     bool closing_ = false;
+    bool offScreenWhileMinimized_ = false;
     QEventLoop* modalLoop_ = nullptr;
 };
 

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QScopedValueRollback>
 
+#include "ui/desktoplayout.h"
+
 namespace ui {
 
 namespace {
@@ -179,6 +181,12 @@ QPointer<ArabicKeyboard>& keyboard()
 void activateArabicLayout()
 {
     QPointer<ArabicKeyboard>& installed = keyboard();
+    // Rewriting keys over the desktop's own Arabic layout would type Arabic in both of its states.
+    if (selectDesktopArabicLayout()) {
+        if (installed)
+            installed->setArabic(false);
+        return;
+    }
     if (!installed) {
         installed = new ArabicKeyboard(qApp);
         qApp->installEventFilter(installed);

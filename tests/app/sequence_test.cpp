@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include <QElapsedTimer>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -51,6 +52,17 @@ TEST_F(Sequence, CreatesTheFiveWindowsInOrderWithTheirPicturesAndTheSplashAsMain
     EXPECT_FALSE(splash.Timer1.enabled());
     EXPECT_FALSE(menu.Timer1.enabled());
     EXPECT_FALSE(splash.closing);
+}
+
+TEST_F(Sequence, EachWindowHasATitleOfItsOwnInArabic)
+{
+    QSet<QString> titles;
+    for (const ui::Form* form : program.app().forms()) {
+        const QString title = form->windowTitle();
+        EXPECT_TRUE(title.isRightToLeft()) << title.toStdString();
+        titles.insert(title);
+    }
+    EXPECT_EQ(titles.size(), 5);
 }
 
 TEST_F(Sequence, LeftAloneTheSplashGivesWayToTheMenuAfterThreeSecondsAndTheFarewellEndsIt)

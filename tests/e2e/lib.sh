@@ -1,5 +1,6 @@
-# Shared steps of the end-to-end tests: a private Xvfb display, finding the program's windows
-# by their size (they all share one title), clicking inside them, waiting for the process.
+# Shared steps of the end-to-end tests: a private Xvfb display, a window manager and a task bar
+# where a test needs them, finding the program's windows by their size, clicking inside them,
+# waiting for the process.
 set -euo pipefail
 # A step that fails says where, rather than ending the test without a word.
 trap 'echo "FAIL: ${BASH_SOURCE[0]##*/} line $LINENO: $BASH_COMMAND" >&2' ERR
@@ -9,7 +10,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 start_display() {
     local fd_file
     fd_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" 2>/dev/null &
+    # No reset when the last client leaves, which would also put back the default keyboard map.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fd_file" 2>/dev/null &
     XVFB_PID=$!
     for _ in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.05; done
     [ -s "$fd_file" ] || fail "Xvfb did not start"
@@ -29,9 +31,16 @@ make_runtime_dir() {
 
 stop_all() {
     [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null || true
+    [ -n "${PANEL_PID:-}" ] && kill "$PANEL_PID" 2>/dev/null || true
+    [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null || true
     [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
     [ -n "${RUNTIME_DIR:-}" ] && rm -rf "$RUNTIME_DIR" || true
     for cleanup in "${CLEANUPS[@]}"; do eval "$cleanup" || true; done
+    # The window manager and the task bar may still be writing their settings as they go.
+    if [ -n "${DESKTOP_HOME:-}" ]; then
+        wait ${PANEL_PID:-} ${WM_PID:-} 2>/dev/null || true
+        rm -rf "$DESKTOP_HOME" || true
+    fi
 }
 
 # Runs a command when the test ends, however it ends.
@@ -43,12 +52,13 @@ start_program() {
     APP_PID=$!
 }
 
-# Prints the id of the visible window of that size (WIDTHxHEIGHT), waiting up to $2 seconds.
+# Prints the id of the program's visible window of that size (WIDTHxHEIGHT), waiting up to $2
+# seconds.
 wait_window() {
     local size=$1 timeout=${2:-10} id geometry
     local end=$((SECONDS + timeout))
     while [ $SECONDS -le $end ]; do
-        for id in $(xdotool search --onlyvisible --name '^kitab$' 2>/dev/null); do
+        for id in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
             geometry=$(xdotool getwindowgeometry "$id" | awk '/Geometry/ {print $2}')
             [ "$geometry" = "$size" ] && { echo "$id"; return 0; }
         done
@@ -126,7 +136,14 @@ wait_window_where() {
     done
     return 1
 }
-is_dialog() { xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG; }
+# The program's own windows are dialogs too, for the window manager, but frameless (no decorations
+# in their Motif hints); a message box has its frame.
+is_frameless() {
+    xprop -id "$1" _MOTIF_WM_HINTS 2>/dev/null | awk -F' = ' '{split($2, f, ", ")} END {exit !(f[3] == "0x0")}'
+}
+is_dialog() {
+    xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG && ! is_frameless "$1"
+}
 is_popup() { xwininfo -id "$1" 2>/dev/null | grep -q "Override Redirect State: yes"; }
 
 # A message box; a popup menu. Each prints its window's id, waiting up to $1 seconds.
@@ -141,4 +158,28 @@ wait_unmapped() {
         [ $SECONDS -le $end ] || return 1
         sleep 0.05
     done
+}
+
+# A window manager (openbox) on the display, with a private home for its settings; waits until
+# it has taken the screen over.
+start_window_manager() {
+    export HOME=${DESKTOP_HOME:=$(mktemp -d)}
+    openbox --sm-disable >/dev/null 2>&1 &
+    WM_PID=$!
+    for _ in $(seq 300); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.05
+    done
+    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+}
+
+# A task bar (tint2) along the bottom of the screen.
+start_panel() {
+    tint2 >/dev/null 2>&1 &
+    PANEL_PID=$!
+    for _ in $(seq 300); do
+        xdotool search --class '^tint2$' >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    fail "tint2 did not start"
 }

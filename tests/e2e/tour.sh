@@ -17,9 +17,7 @@ term_keys="hg;jhf"
 term="الكتاب"
 
 start_display
-openbox --sm-disable >/dev/null 2>&1 &
-at_exit "kill $!"
-sleep 0.5
+start_window_manager
 start_program "$kitab"
 open_menu_by_click
 

@@ -8,6 +8,7 @@
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
+#include "ui/desktoplayout.h"
 #include "ui/keyboard.h"
 
 namespace {
@@ -235,6 +236,32 @@ TEST_F(ArabicLayout, ToggleAndActivateSetTheLayout)
     EXPECT_TRUE(ui::arabicLayoutActive());
     typeOnUsKeyboard(&edit, "h");
     EXPECT_EQ(utf8(edit.text()), "hا");
+}
+
+struct DesktopLayoutsCase {
+    QStringList names;
+    std::optional<int> arabic;
+};
+
+TEST(DesktopLayout, FindsTheArabicGroupByItsXkbName)
+{
+    const DesktopLayoutsCase cases[] = {
+        {{"English (US)", "Arabic"}, 1},
+        {{"Arabic (AZERTY)", "French"}, 0},
+        {{"German", "Arabic (Syria)", "Arabic"}, 1},
+        {{"English (US)"}, std::nullopt},
+        {{}, std::nullopt},
+        // Arabic script, not the Arabic layout; and a name that only begins like it.
+        {{"English (US)", "Persian", "Urdu (Pakistan)"}, std::nullopt},
+        {{"Arabica"}, std::nullopt},
+    };
+    for (const auto& [names, arabic] : cases)
+        EXPECT_EQ(ui::arabicLayoutAmong(names), arabic) << utf8(names.join(", "));
+}
+
+TEST(DesktopLayout, NothingToSelectOffX11)
+{
+    EXPECT_FALSE(ui::selectDesktopArabicLayout()) << "the offscreen platform has no desktop keyboard";
 }
 
 }  // namespace

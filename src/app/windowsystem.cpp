@@ -1,0 +1,41 @@
+#include "app/windowsystem.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <QByteArray>
+
+namespace {
+
+std::string_view variable(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+}  // namespace
+
+WindowSystemChoice chooseWindowSystem(const SessionEnvironment& environment)
+{
+    // The user's own choice stands, whatever it is.
+    if (!environment.qtQpaPlatform.empty())
+        return {};
+    if (!environment.display.empty())
+        return {.platform = "xcb"};
+    return {.waylandOnly = !environment.waylandDisplay.empty()};
+}
+
+void askForWindowSystem()
+{
+    const WindowSystemChoice choice = chooseWindowSystem({
+        .qtQpaPlatform = variable("QT_QPA_PLATFORM"),
+        .waylandDisplay = variable("WAYLAND_DISPLAY"),
+        .display = variable("DISPLAY"),
+    });
+    if (!choice.platform.empty())
+        qputenv("QT_QPA_PLATFORM", QByteArray(choice.platform.data(), qsizetype(choice.platform.size())));
+    if (choice.waylandOnly)
+        std::fputs("kitab: no X server (DISPLAY is not set): on Wayland the windows cannot be centred,"
+                   " kept on top or raised\n",
+                   stderr);
+}

@@ -1,0 +1,19 @@
+// The few things the window layer tells an X11 window manager itself, where Qt leaves them
+// stale. On any other platform these do nothing.
+#pragma once
+
+class QWindow;
+
+namespace ui::x11 {
+
+// A window that the window manager restored from its icon still carries the iconic start state
+// Qt gave it when it was minimised, and would start its next showing minimised: make the next
+// mapping start as a normal window.
+void startNormal(const QWindow& window);
+
+// Marks a window about to be mapped as modal for the window it is transient for, or clears the
+// mark. Qt's own modality is not used for this: it hands the focus of a window it blocks to the
+// modal one even while that one is minimised, and so has the window manager restore it.
+void setModal(const QWindow& window, bool modal);
+
+}  // namespace ui::x11
