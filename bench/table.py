@@ -54,7 +54,7 @@ def rows(outdir: pathlib.Path) -> list[dict]:
         if figure in medians and floor in medians:
             ours, base = medians[figure]["ms"], medians[floor]["ms"]
             out.append({"figure": figure, "ms": ours, "against": floor, "against_ms": base,
-                        "ratio": ours / base, "kind": "times the floor", "target": target,
+                        "ratio": ours / base, "kind": "the floor", "target": target,
                         "met": None if target is None else ours / base <= target,
                         "cpu_ratio": medians[figure]["cpu_ms"] / medians[floor]["cpu_ms"],
                         "lines": medians[figure]["lines"]})
@@ -69,7 +69,7 @@ def rows(outdir: pathlib.Path) -> list[dict]:
                     continue
                 target = peer_target(label, peer)
                 out.append({"figure": f"rtftext {label}", "ms": ours, "against": f"{peer} {label}",
-                            "against_ms": theirs, "ratio": theirs / ours, "kind": "times faster",
+                            "against_ms": theirs, "ratio": theirs / ours, "kind": "faster",
                             "target": target, "met": None if target is None else theirs / ours >= target})
         for times in ("10x", "100x"):
             small, big = processes.get("rtftext book 1x"), processes.get(f"rtftext book {times}")
@@ -86,7 +86,7 @@ def markdown(table: list[dict], where: str) -> str:
              "| figure | ms | floor or peer | ms | ratio | CPU-time ratio | target | met |",
              "|---|---:|---|---:|---:|---:|---:|---|"]
     for row in table:
-        target = "" if row["target"] is None else (f"≤ {row['target']:g}x" if row["kind"] == "times the floor"
+        target = "" if row["target"] is None else (f"≤ {row['target']:g}x" if row["kind"] == "the floor"
                                                    else f"≥ {row['target']:g}x")
         cpu = f"{row['cpu_ratio']:.2f}x" if "cpu_ratio" in row else ""
         met = "" if row["met"] is None else ("yes" if row["met"] else "**no**")
