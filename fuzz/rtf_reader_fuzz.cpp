@@ -1,15 +1,22 @@
 // Feeds arbitrary bytes to the RTF reader and the code-page decoders. Beyond the sanitizers'
 // findings it traps when the document breaks its promises: at least one paragraph, no line
-// feed inside a run, plain text as long as its parts.
+// feed inside a run, plain text as long as its parts, and reading holds at most a bounded
+// multiple of the input in memory (a small file must not take the machine's memory).
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "heap_peak.h"
 #include "rtf/codepage.h"
 #include "rtf/reader.h"
 
 namespace {
+
+// A document may hold ten times its file at the most. Beside that goes the reader's stack of open
+// groups, which a few hundred bytes of braces fill to the depth the reader stops at (110 KB).
+constexpr std::size_t kHeapPerInputByte = 10;
+constexpr std::size_t kHeapAllowance = 128 * 1024;
 
 void check(bool condition)
 {
@@ -21,7 +28,10 @@ void readAndCheck(std::string_view bytes)
 {
     rtf::Document doc;
     try {
+        const fuzz::HeapPeak heap;
         doc = rtf::read(bytes);
+        if (const auto peak = heap.peak())
+            check(*peak <= kHeapAllowance + kHeapPerInputByte * bytes.size());
     } catch (const rtf::NotRtf&) {
         return;
     }

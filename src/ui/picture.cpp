@@ -74,12 +74,16 @@ QImage decodeJpeg(std::span<const unsigned char> bytes, std::string_view name)
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
+    // Before decompressing: libjpeg sets aside room for the whole declared size there, gigabytes
+    // for a few hundred bytes that claim 65000 by 65000 pixels.
+    if (info.image_width == 0 || info.image_height == 0 || info.image_width > kMaxSide
+        || info.image_height > kMaxSide)
+        errorExit(reinterpret_cast<j_common_ptr>(&info));
     // libjpeg turns YCCK into CMYK but not either into RGB: that step is ours.
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_start_decompress(&info);
-    if (info.output_width == 0 || info.output_height == 0 || info.output_width > kMaxSide
-        || info.output_height > kMaxSide || info.output_components != (cmyk ? 4 : 3))
+    if (info.output_components != (cmyk ? 4 : 3))
         errorExit(reinterpret_cast<j_common_ptr>(&info));
     image = new QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
                        QImage::Format_RGB888);

@@ -30,10 +30,26 @@ namespace {
 constexpr qsizetype kCharsetScanLength = 2048;
 constexpr int kArabicCodePage = 1256;
 
+// Qt's UTF-16 decoder lets a lone surrogate through, which no charset defines.
+QString withoutLoneSurrogates(QString text)
+{
+    if (text.isValidUtf16())
+        return text;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 // Stateless: a sequence cut short at the end of the file is an error too, not a wait for more.
+// The byte order mark is taken off before; a U+FEFF after it is text, not a second mark.
 QString decodeWhole(QStringConverter::Encoding encoding, QByteArrayView bytes)
 {
-    return QStringDecoder(encoding, QStringConverter::Flag::Stateless)(bytes);
+    const QStringConverter::Flags flags = QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+    return withoutLoneSurrogates(QStringDecoder(encoding, flags)(bytes));
 }
 
 QString fromSingleByte(int codePage, QByteArrayView bytes)
