@@ -265,6 +265,7 @@ private:
     void commitColor();
 
     Tokenizer tokens_;
+    std::string hexRun_;  // kept between runs so that its storage is reused
     Document doc_;
     InternIndex<CharFormat> charFormatIndex_{doc_.charFormats};
     InternIndex<ParagraphFormat> paragraphFormatIndex_{doc_.paragraphFormats};
@@ -641,7 +642,13 @@ void Reader::onByte(unsigned char byte)
         return;
     const char c = static_cast<char>(byte);
     switch (state().destination) {
-    case Destination::Text: emitBytes({&c, 1}, currentCodePage()); break;
+    case Destination::Text:
+        // No fallback is left to skip, so the escapes right after this one are text of the same
+        // run: taken together, the run's format and code page are looked up once for them all.
+        hexRun_.assign(1, c);
+        tokens_.appendHexRun(hexRun_);
+        emitBytes(hexRun_, currentCodePage());
+        break;
     case Destination::FontTable: onText({&c, 1}); break;
     default: break;
     }

@@ -117,6 +117,18 @@ Token Tokenizer::hexByte()
     return tokenOf(Token::Kind::HexByte, {}, static_cast<unsigned char>(value));
 }
 
+void Tokenizer::appendHexRun(std::string& bytes)
+{
+    while (pos_ + 3 < input_.size() && input_[pos_] == '\\' && input_[pos_ + 1] == '\'') {
+        const int high = hexValue(input_[pos_ + 2]);
+        const int low = hexValue(input_[pos_ + 3]);
+        if (high < 0 || low < 0)
+            return;
+        bytes.push_back(static_cast<char>(high * 16 + low));
+        pos_ += 4;
+    }
+}
+
 Token Tokenizer::text()
 {
     const std::size_t start = pos_;

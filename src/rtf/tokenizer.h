@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace rtf {
@@ -35,6 +36,10 @@ public:
     explicit Tokenizer(std::string_view input) : input_(input) {}
 
     Token next();
+
+    // Appends the bytes of the \'hh escapes that follow at once, without a byte between them,
+    // and moves past them: the common shape of text in a non-Latin code page.
+    void appendHexRun(std::string& bytes);
 
 private:
     Token control();

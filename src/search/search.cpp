@@ -4,6 +4,7 @@
 #include "content/titles.h"
 #include "content/unpack.h"
 #include "layout/layout.h"
+#include "rtf/reader.h"
 #include "ui/application.h"
 #include "ui/bind.h"
 
@@ -78,10 +79,13 @@ void Tsearchf::Button1Click()
     workdir_.ensure();
     const QString term = Edit1->text();
     const QString line = term + QString(kLineGap, u' ');
+    QStringList lines;
+    std::string lastRead;
     int h = 0;
     for (int c = 1; c <= content::kSectionCount && h < kHitTableSize; ++c) {
-        content::unpackSection(catalogue_, workdir_, c);
-        RichEdit1->loadFile(workdir_.scratchFile());
+        // Read from memory: only the last section read needs to reach the scratch file.
+        lastRead = content::inflateSection(catalogue_, c);
+        RichEdit1->loadDocument(rtf::read(lastRead));
         RichEdit1->setSelStart(0);
         RichEdit1->setSelLength(0);
         int n = RichEdit1->textLength();
@@ -98,9 +102,11 @@ void Tsearchf::Button1Click()
             const int s = RichEdit1->selStart() + RichEdit1->selLength();
             n = RichEdit1->textLength();
             pos = RichEdit1->find(term, s, n - s);
-            ListBox1->addItem(line + titles_[c - 1]);
+            lines.append(line + titles_[c - 1]);
         }
     }
+    content::writeSection(workdir_, lastRead);
+    ListBox1->addItems(lines);
     if (h == 0)
         ui::showMessage(QStringLiteral("ليس هناك نتائج للبحث"));
 }

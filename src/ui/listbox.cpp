@@ -4,22 +4,37 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 
 namespace ui {
 
-ListBox::ListBox(QWidget* parent, const QRect& rect, int itemHeight) : QListWidget(parent), itemHeight_(itemHeight)
+namespace {
+
+// Every row the same height, given once here rather than as a size on each item: setting an
+// item's size is a change the view hears of, one notice per row.
+class FixedHeightDelegate : public QStyledItemDelegate {
+public:
+    FixedHeightDelegate(QObject* parent, int height) : QStyledItemDelegate(parent), height_(height) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
+    }
+
+private:
+    int height_;
+};
+
+}  // namespace
+
+ListBox::ListBox(QWidget* parent, const QRect& rect, int itemHeight) : QListWidget(parent)
 {
     setGeometry(rect);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setLayoutDirection(Qt::RightToLeft);
     setUniformItemSizes(true);
+    setItemDelegate(new FixedHeightDelegate(this, itemHeight));
     setFrameShape(QFrame::NoFrame);
-}
-
-void ListBox::addItem(const QString& text)
-{
-    auto* item = new QListWidgetItem(text, this);
-    item->setSizeHint(QSize(0, itemHeight_));
 }
 
 int ListBox::itemIndex() const

@@ -12,7 +12,6 @@ class ListBox : public QListWidget {
 public:
     ListBox(QWidget* parent, const QRect& rect, int itemHeight);
 
-    void addItem(const QString& text);
     // The selected row, or -1 when nothing is selected.
     int itemIndex() const;
     // Selects a row (-1 or out of range: nothing) without raising clicked().
@@ -30,7 +29,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    int itemHeight_;
     bool pressedOnItem_ = false;  // the left button went down on an item
 };
 

@@ -76,6 +76,24 @@ const TextCase kCodePages[] = {
 INSTANTIATE_TEST_SUITE_P(CodePages, ReaderText, testing::ValuesIn(kCodePages),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Escapes one after another are read together; whatever may stand between or inside them still
+// counts one escape at a time.
+const TextCase kHexRuns[] = {
+    {"run", R"({\rtf1\ansicpg1256 \'c7\'e1\'da\'d1\'c8\'ed\'c9})", "\u0627\u0644\u0639\u0631\u0628\u064A\u0629"},
+    {"fallback_takes_the_first_of_a_run", R"({\rtf1\ansicpg1256 \u1575\'c7\'e1\'da})", "\u0627\u0644\u0639"},
+    {"uc2_fallback_takes_two_of_a_run", R"({\rtf1\ansicpg1256{\uc2\u1575\'c7\'e1\'da}})", "\u0627\u0639"},
+    {"run_ends_at_a_bad_digit", R"({\rtf1\ansicpg1256 \'c7\'z1\'e1})", "\u0627z1\u0644"},
+    {"run_ends_at_a_one_digit_escape", R"({\rtf1\ansicpg1256 \'c7\'e})", "\u0627"},
+    {"run_ends_at_the_input", "{\\rtf1\\ansicpg1256 \\'c7\\'e1", "\u0627\u0644"},
+    {"run_of_control_bytes", R"({\rtf1\ansicpg1256 \'c7\'01\'09\'e1})", "\u0627\t\u0644"},
+    {"hidden_run", R"({\rtf1\ansicpg1256 {\v\'c7\'e1}\'da})", "\u0639"},
+    {"run_split_by_a_font_change",
+     R"({\rtf1\ansi{\fonttbl{\f0\fcharset178 A;}{\f1\fcharset161 G;}}\f0\'c7\'e1\f1\'e1\'e1})",
+     "\u0627\u0644\u03B1\u03B1"},
+};
+INSTANTIATE_TEST_SUITE_P(HexRuns, ReaderText, testing::ValuesIn(kHexRuns),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 const TextCase kMarks[] = {
     {"empty", R"({\rtf1 })", ""},
     {"par", R"({\rtf1 a\par b})", "a\nb"},

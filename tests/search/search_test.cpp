@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "book/book.h"
+#include "content/readfile.h"
+#include "content/unpack.h"
 #include "fixture_book.h"
 #include "message_boxes.h"
 #include "search/search.h"
@@ -90,7 +92,8 @@ TEST_F(SearchWindow, ListsEveryOccurrenceInBookOrderBackedByTheHitTable)
         EXPECT_EQ(searchf.hit(i).title, expected[i - 1].title);
     }
     EXPECT_TRUE(boxes.texts.isEmpty());
-    EXPECT_TRUE(fs::exists(workdir.scratchFile())) << "the scratch file is left in place";
+    EXPECT_EQ(content::readDocument(workdir.scratchFile()), content::inflateSection(book.catalogue(), 5))
+        << "the scratch file is left holding the last section read";
     EXPECT_FALSE(searchf.RichEdit1->isVisible());
     EXPECT_EQ(searchf.RichEdit1->textLength(), 2401) << "the buffer is left holding section 5";
 }
@@ -137,6 +140,12 @@ TEST_F(SearchWindow, StopsAtTheThousandthHitSoEveryLineOpens)
     search(u8("ط"));
     ASSERT_EQ(searchf.ListBox1->count(), Tsearchf::kHitTableSize);
     EXPECT_EQ(searchf.hit(Tsearchf::kHitTableSize).start, 2 * 999);
+    EXPECT_EQ(content::readDocument(workdir.scratchFile()), content::inflateSection(book.catalogue(), 5));
+    QListWidget* list = searchf.ListBox1;
+    for (const int row : {0, 1, Tsearchf::kHitTableSize - 1}) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(list->visualItemRect(list->item(row)).height(), 13) << "every line keeps the list's row height";
+    }
     openLine(Tsearchf::kHitTableSize - 1);
     EXPECT_EQ(searchf.currentHit.hit_section, 5);
     EXPECT_EQ(bookf.RichEdit1->selStart(), 2 * 999);

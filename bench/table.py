@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""table.py OUTDIR: reads the benchmarks' JSON and processes.json from OUTDIR and writes
+OUTDIR/table.md and OUTDIR/table.json: each figure beside its floor or peer from the same run,
+the ratio and the target."""
+import json
+import pathlib
+import platform
+import subprocess
+import sys
+
+# (figure, floor, target ratio figure/floor or None): lower is better.
+FLOORS = [
+    ("WholeBookSearch/rare_term", "SearchFloor/rare_term", 4.0),
+    ("WholeBookSearch/common_word", "SearchFloor/common_word", 4.0),
+    ("WholeBookSearch/letter_to_the_cap", "SearchFloor/letter_to_the_cap", 4.0),
+    ("InflateAndReadSection", "InflateSection", None),
+]
+INPUTS = [f"section {n}" for n in range(1, 6)] + ["book 1x", "book 10x", "book 100x"]
+
+
+def peer_target(label: str, peer: str):
+    """How many times faster than the peer rtftext must be, or None."""
+    if peer != "unrtf":
+        return None
+    return 8.0 if label == "book 100x" else 3.0
+
+
+def benchmark_medians(outdir: pathlib.Path) -> dict[str, dict]:
+    to_ms = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+    medians = {}
+    for path in sorted(outdir.glob("*_bench.json")):
+        for run in json.loads(path.read_text())["benchmarks"]:
+            if run.get("aggregate_name", "median") != "median":
+                continue
+            unit = to_ms[run["time_unit"]]
+            medians[run["run_name"]] = {"ms": run["real_time"] * unit, "cpu_ms": run["cpu_time"] * unit,
+                                        "lines": run.get("lines")}
+    return medians
+
+
+def machine() -> str:
+    try:
+        cpu = next(line.split(":", 1)[1].strip() for line in open("/proc/cpuinfo") if line.startswith("model name"))
+    except (OSError, StopIteration):
+        cpu = platform.processor() or "unknown processor"
+    cores = subprocess.run(["nproc"], capture_output=True, text=True).stdout.strip()
+    return f"{cpu}, {cores} cores, {platform.system()} {platform.release()}"
+
+
+def rows(outdir: pathlib.Path) -> list[dict]:
+    medians = benchmark_medians(outdir)
+    out = []
+    for figure, floor, target in FLOORS:
+        if figure in medians and floor in medians:
+            ours, base = medians[figure]["ms"], medians[floor]["ms"]
+            out.append({"figure": figure, "ms": ours, "against": floor, "against_ms": base,
+                        "ratio": ours / base, "kind": "the floor", "target": target,
+                        "met": None if target is None else ours / base <= target,
+                        "cpu_ratio": medians[figure]["cpu_ms"] / medians[floor]["cpu_ms"],
+                        "lines": medians[figure]["lines"]})
+    processes_path = outdir / "processes.json"
+    if processes_path.exists():
+        processes = {p["name"]: p["ms"] for p in json.loads(processes_path.read_text())}
+        for label in INPUTS:
+            ours = processes.get(f"rtftext {label}")
+            for peer in ("unrtf", "pandoc"):
+                theirs = processes.get(f"{peer} {label}")
+                if ours is None or theirs is None:
+                    continue
+                target = peer_target(label, peer)
+                out.append({"figure": f"rtftext {label}", "ms": ours, "against": f"{peer} {label}",
+                            "against_ms": theirs, "ratio": theirs / ours, "kind": "faster",
+                            "target": target, "met": None if target is None else theirs / ours >= target})
+        for times in ("10x", "100x"):
+            small, big = processes.get("rtftext book 1x"), processes.get(f"rtftext book {times}")
+            if small and big:
+                out.append({"figure": f"rtftext book {times}", "ms": big, "against": "rtftext book 1x",
+                            "against_ms": small, "ratio": big / small, "kind": "growth", "target": None,
+                            "met": None})
+    return out
+
+
+def markdown(table: list[dict], where: str) -> str:
+    lines = [f"Machine: {where}", "",
+             "Wall-clock medians; the CPU-time ratio beside them shows what a loaded machine adds.", "",
+             "| figure | ms | floor or peer | ms | ratio | CPU-time ratio | target | met |",
+             "|---|---:|---|---:|---:|---:|---:|---|"]
+    for row in table:
+        target = "" if row["target"] is None else (f"≤ {row['target']:g}x" if row["kind"] == "the floor"
+                                                   else f"≥ {row['target']:g}x")
+        cpu = f"{row['cpu_ratio']:.2f}x" if "cpu_ratio" in row else ""
+        met = "" if row["met"] is None else ("yes" if row["met"] else "**no**")
+        lines.append(f"| {row['figure']} | {row['ms']:.3f} | {row['against']} | {row['against_ms']:.3f} | "
+                     f"{row['ratio']:.2f}x {row['kind']} | {cpu} | {target} | {met} |")
+    return "\n".join(lines) + "\n"
+
+
+def main() -> int:
+    if len(sys.argv) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    outdir = pathlib.Path(sys.argv[1])
+    table = rows(outdir)
+    where = machine()
+    (outdir / "table.json").write_text(json.dumps({"machine": where, "rows": table}, indent=1))
+    text = markdown(table, where)
+    (outdir / "table.md").write_text(text)
+    print(text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
