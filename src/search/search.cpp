@@ -82,7 +82,9 @@ void Tsearchf::Button1Click()
     QStringList lines;
     std::string lastRead;
     int h = 0;
-    for (int c = 1; c <= content::kSectionCount && h < kHitTableSize; ++c) {
+    int c = 1;
+    try {
+    for (; c <= content::kSectionCount && h < kHitTableSize; ++c) {
         // Read from memory: only the last section read needs to reach the scratch file.
         lastRead = content::inflateSection(catalogue_, c);
         RichEdit1->loadDocument(rtf::read(lastRead));
@@ -104,6 +106,13 @@ void Tsearchf::Button1Click()
             pos = RichEdit1->find(term, s, n - s);
             lines.append(line + titles_[c - 1]);
         }
+    }
+    } catch (...) {
+        // A section that cannot be read ends the search there: the lines found so far stay, and
+        // the scratch file holds what unpacking that section leaves, as the road through it did.
+        ListBox1->addItems(lines);
+        content::unpackSection(catalogue_, workdir_, c);
+        throw;
     }
     content::writeSection(workdir_, lastRead);
     ListBox1->addItems(lines);

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "book/book.h"
-#include "content/readfile.h"
+#include "text/readfile.h"
 #include "content/unpack.h"
 #include "fixture_book.h"
 #include "message_boxes.h"
@@ -92,7 +92,7 @@ TEST_F(SearchWindow, ListsEveryOccurrenceInBookOrderBackedByTheHitTable)
         EXPECT_EQ(searchf.hit(i).title, expected[i - 1].title);
     }
     EXPECT_TRUE(boxes.texts.isEmpty());
-    EXPECT_EQ(content::readDocument(workdir.scratchFile()), content::inflateSection(book.catalogue(), 5))
+    EXPECT_EQ(text::readDocument(workdir.scratchFile()), content::inflateSection(book.catalogue(), 5))
         << "the scratch file is left holding the last section read";
     EXPECT_FALSE(searchf.RichEdit1->isVisible());
     EXPECT_EQ(searchf.RichEdit1->textLength(), 2401) << "the buffer is left holding section 5";
@@ -140,7 +140,7 @@ TEST_F(SearchWindow, StopsAtTheThousandthHitSoEveryLineOpens)
     search(u8("ط"));
     ASSERT_EQ(searchf.ListBox1->count(), Tsearchf::kHitTableSize);
     EXPECT_EQ(searchf.hit(Tsearchf::kHitTableSize).start, 2 * 999);
-    EXPECT_EQ(content::readDocument(workdir.scratchFile()), content::inflateSection(book.catalogue(), 5));
+    EXPECT_EQ(text::readDocument(workdir.scratchFile()), content::inflateSection(book.catalogue(), 5));
     QListWidget* list = searchf.ListBox1;
     for (const int row : {0, 1, Tsearchf::kHitTableSize - 1}) {
         SCOPED_TRACE(row);
