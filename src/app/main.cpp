@@ -93,13 +93,13 @@ void Tmainf::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
         return;
     // After the key has been delivered, as a click runs after its release: the entry may open a
     // modal window, whose loop must not start inside this key press.
-    QMetaObject::invokeMethod(entries()[highlighted_], &ui::HotArea::click, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(entries()[static_cast<std::size_t>(highlighted_)], &ui::HotArea::click, Qt::QueuedConnection);
 }
 
 void Tmainf::highlight(int entry)
 {
     highlighted_ = entry;
-    ui::HotArea* area = entries()[entry];
+    ui::HotArea* area = entries()[static_cast<std::size_t>(entry)];
     Shape1->frame(area->geometry());
     // A screen reader follows the highlight as it would the focus.
     QAccessibleEvent moved(area, QAccessible::Focus);

@@ -178,8 +178,8 @@ std::uint32_t intern(std::deque<T>& table, InternIndex<T>& index, T&& value)
 struct Flow {
     enum class Mark : std::uint8_t { None, Par, ParInRow, Row };
 
-    Flow(std::u16string& text, std::deque<Run>& runs, std::deque<Paragraph>& paragraphs)
-        : text(text), runs(runs), paragraphs(paragraphs)
+    Flow(std::u16string& textOut, std::deque<Run>& runsOut, std::deque<Paragraph>& paragraphsOut)
+        : text(textOut), runs(runsOut), paragraphs(paragraphsOut)
     {
     }
 
@@ -821,9 +821,9 @@ int Reader::currentCodePage()
     const int font = state().chars.effectiveFont();
     const int number = font < 0 ? defaultFont_ : font;
     if (!fontCacheValid_ || number != cachedFontNumber_) {
-        const Font* font = findFont(number);
+        const Font* defined = findFont(number);
         cachedFontNumber_ = number;
-        cachedFontCodePage_ = font ? font->codePage : 0;
+        cachedFontCodePage_ = defined ? defined->codePage : 0;
         fontCacheValid_ = true;
     }
     return cachedFontCodePage_ ? cachedFontCodePage_ : documentCodePage_;
@@ -910,7 +910,7 @@ void Reader::commitFont()
     fontOpen_ = false;
     const std::u16string_view written = std::u16string_view(fontNames_).substr(fontNameStart_);
     const std::u16string_view name = trimmed(written);
-    Font font{fontNumber_, fontCodePage_, static_cast<std::uint32_t>(fontNameStart_ + (name.data() - written.data())),
+    Font font{fontNumber_, fontCodePage_, static_cast<std::uint32_t>(fontNameStart_ + static_cast<std::size_t>(name.data() - written.data())),
               static_cast<std::uint32_t>(name.size())};
     if (Font* known = findFont(fontNumber_)) {
         *known = font;

@@ -10,6 +10,12 @@
 
 namespace {
 
+// Sections and hits count from 1; their tables from 0.
+std::size_t slot(int oneBased)
+{
+    return static_cast<std::size_t>(oneBased - 1);
+}
+
 ui::FormStyle searchStyle()
 {
     return {.clientSize = layout::searchWindow.clientSize,
@@ -74,7 +80,7 @@ void Tsearchf::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 void Tsearchf::Button1Click()
 {
     for (int section = 1; section <= content::kSectionCount; ++section)
-        titles_[section - 1] = QString::fromUtf8(content::searchTitle(section));
+        titles_[slot(section)] = QString::fromUtf8(content::searchTitle(section));
     ListBox1->clear();
     workdir_.ensure();
     const QString term = Edit1->text();
@@ -96,15 +102,15 @@ void Tsearchf::Button1Click()
             ++h;
             RichEdit1->setSelStart(pos);
             RichEdit1->setSelLength(static_cast<int>(term.size()));
-            Tser_table& hit = hitTable_[h - 1];
+            Tser_table& hit = hitTable_[slot(h)];
             hit.start = RichEdit1->selStart();
             hit.length = RichEdit1->selLength();
             hit.section = c;
-            hit.title = titles_[c - 1];
+            hit.title = titles_[slot(c)];
             const int s = RichEdit1->selStart() + RichEdit1->selLength();
             n = RichEdit1->textLength();
             pos = RichEdit1->find(term, s, n - s);
-            lines.append(line + titles_[c - 1]);
+            lines.append(line + titles_[slot(c)]);
         }
     }
     } catch (...) {

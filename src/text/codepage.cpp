@@ -355,9 +355,9 @@ void appendUtf8(std::u16string& out, std::string_view bytes)
 std::string normalisedName(std::string_view name)
 {
     const auto isSpace = [](unsigned char c) { return std::isspace(c) != 0; };
-    while (!name.empty() && isSpace(name.front()))
+    while (!name.empty() && isSpace(static_cast<unsigned char>(name.front())))
         name.remove_prefix(1);
-    while (!name.empty() && isSpace(name.back()))
+    while (!name.empty() && isSpace(static_cast<unsigned char>(name.back())))
         name.remove_suffix(1);
     // Charset names are ASCII; the C library's tolower would fold them by the user's locale
     // (in Turkish "WINDOWS-1256" would keep its 'I').

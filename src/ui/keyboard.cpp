@@ -163,7 +163,7 @@ bool ArabicKeyboard::retype(QLineEdit& edit, QKeyEvent& key)
     // One event carrying the whole text, so a lam-alef is a single insertion and a single undo.
     QKeyEvent arabicKey(QEvent::KeyPress, key.key(), key.modifiers(), key.nativeScanCode(),
                         key.nativeVirtualKey(), key.nativeModifiers(), arabicText, key.isAutoRepeat(),
-                        key.count(), key.device());
+                        static_cast<quint16>(key.count()), key.device());
     const QScopedValueRollback<const QEvent*> ownEvent(retyped_, &arabicKey);
     QCoreApplication::sendEvent(&edit, &arabicKey);
     key.setAccepted(arabicKey.isAccepted());
