@@ -16,7 +16,10 @@ std::string times(const std::string& unit, std::size_t size)
     return repeated;
 }
 
-std::string document(const std::string& unit) { return "{\\rtf1 " + times(unit, 8 << 20) + "}"; }
+std::string document(const std::string& unit)
+{
+    return "{\\rtf1 " + times(unit, 8 << 20) + "}";
+}
 
 void Read(benchmark::State& state, const std::string& rtf)
 {
@@ -34,8 +37,8 @@ BENCHMARK_CAPTURE(Read, short_paragraphs, document("\\pard\\qr\\rtlpar word\\par
 BENCHMARK_CAPTURE(Read, bold_toggles, document("\\b a\\b0 b"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Read, groups, document("{\\b a}b"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Read, long_font_name,
-                  "{\\rtf1{\\fonttbl{\\f0 " + std::string(256 << 10, 'A') + ";}}\\f0 " +
-                      times("{\\b a}b", 32 << 10) + "}")
+                  "{\\rtf1{\\fonttbl{\\f0 " + std::string(256 << 10, 'A') + ";}}\\f0 " + times("{\\b a}b", 32 << 10) +
+                      "}")
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

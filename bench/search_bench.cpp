@@ -30,7 +30,10 @@ const content::Catalogue& catalogue()
 // The largest section, the one that costs most to open.
 constexpr int kLargestSection = 5;
 
-void reportLines(benchmark::State& state, int lines) { state.counters["lines"] = lines; }
+void reportLines(benchmark::State& state, int lines)
+{
+    state.counters["lines"] = lines;
+}
 
 void InflateSection(benchmark::State& state)
 {

@@ -9,8 +9,8 @@
 
 #include <zlib.h>
 
-#include "error/error.h"
 #include "content/inflater.h"
+#include "error/error.h"
 
 namespace {
 

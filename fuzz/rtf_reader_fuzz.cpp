@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "heap_peak.h"
-#include "text/codepage.h"
 #include "rtf/reader.h"
+#include "text/codepage.h"
 
 namespace {
 

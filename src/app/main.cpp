@@ -5,9 +5,9 @@
 #include "app/skin.h"
 #include "app/splash.h"
 #include "book/book.h"
-#include "search/search.h"
 #include "html/html.h"
 #include "layout/layout.h"
+#include "search/search.h"
 #include "ui/application.h"
 #include "ui/bind.h"
 
@@ -65,24 +65,15 @@ void Tmainf::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
     switch (key) {
     case Qt::Key_Down:
     case Qt::Key_Left:  // the next entry in right-to-left reading order
-    case Qt::Key_Tab:
-        highlight(highlighted_ < 0 ? 0 : (highlighted_ + 1) % count);
-        return;
+    case Qt::Key_Tab: highlight(highlighted_ < 0 ? 0 : (highlighted_ + 1) % count); return;
     case Qt::Key_Up:
     case Qt::Key_Right:
-    case Qt::Key_Backtab:
-        highlight(highlighted_ < 0 ? count - 1 : (highlighted_ + count - 1) % count);
-        return;
-    case Qt::Key_Home:
-        highlight(0);
-        return;
-    case Qt::Key_End:
-        highlight(count - 1);
-        return;
+    case Qt::Key_Backtab: highlight(highlighted_ < 0 ? count - 1 : (highlighted_ + count - 1) % count); return;
+    case Qt::Key_Home: highlight(0); return;
+    case Qt::Key_End: highlight(count - 1); return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Space:
-        break;
+    case Qt::Key_Space: break;
     default:
         if (digit < 0)
             return;
@@ -93,7 +84,8 @@ void Tmainf::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
         return;
     // After the key has been delivered, as a click runs after its release: the entry may open a
     // modal window, whose loop must not start inside this key press.
-    QMetaObject::invokeMethod(entries()[static_cast<std::size_t>(highlighted_)], &ui::HotArea::click, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(entries()[static_cast<std::size_t>(highlighted_)], &ui::HotArea::click,
+                              Qt::QueuedConnection);
 }
 
 void Tmainf::highlight(int entry)

@@ -18,14 +18,14 @@ public:
 
     ui::Timer Timer1;  // one shot: removes the splash once the menu is up
 
-    ui::HotArea* Label4;   // contents
-    ui::HotArea* Label5;   // search
-    ui::HotArea* Label6;   // about the author
-    ui::HotArea* Label7;   // about the foundation
-    ui::HotArea* Label8;   // the author's works
-    ui::HotArea* Label9;   // close button
-    ui::HotArea* Label10;  // minimise button
-    ui::HotArea* Label11;  // exit caption
+    ui::HotArea* Label4;    // contents
+    ui::HotArea* Label5;    // search
+    ui::HotArea* Label6;    // about the author
+    ui::HotArea* Label7;    // about the foundation
+    ui::HotArea* Label8;    // the author's works
+    ui::HotArea* Label9;    // close button
+    ui::HotArea* Label10;   // minimise button
+    ui::HotArea* Label11;   // exit caption
     ui::Highlight* Shape1;  // the entry the keys are on; hidden until a key moves it
 
     // The five entries in reading order, right to left being top to bottom.

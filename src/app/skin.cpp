@@ -15,9 +15,8 @@ ui::FormStyle splashStyle()
 
 ui::FormStyle mainStyle()
 {
-    return {.clientSize = layout::mainMenu.clientSize,
-            .alwaysOnTop = true,
-            .title = QStringLiteral("القائمة الرئيسية")};
+    return {
+        .clientSize = layout::mainMenu.clientSize, .alwaysOnTop = true, .title = QStringLiteral("القائمة الرئيسية")};
 }
 
 void applyIcon(const content::Catalogue& catalogue)

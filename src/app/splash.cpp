@@ -6,10 +6,8 @@
 #include "ui/bind.h"
 
 Tsplashf::Tsplashf(ui::Application& app, const content::Catalogue& catalogue, Forms& forms)
-    : ui::Form(app, skin::splashStyle()),
-      Timer1(3000, [this] { Timer1Timer(); }),
-      Timer2(1500, [this] { Timer2Timer(); }),
-      forms_(forms)
+    : ui::Form(app, skin::splashStyle()), Timer1(3000, [this] { Timer1Timer(); }),
+      Timer2(1500, [this] { Timer2Timer(); }), forms_(forms)
 {
     setPicture(catalogue.find("jpg", "splash").bytes(), "splash");
     ui::bindEvent(Image1, &ui::Picture::clicked, this, [this] { Image1Click(); });

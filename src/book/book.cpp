@@ -5,10 +5,10 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include "error/error.h"
-#include "layout/layout.h"
 #include "content/titles.h"
 #include "content/unpack.h"
+#include "error/error.h"
+#include "layout/layout.h"
 #include "ui/application.h"
 #include "ui/bind.h"
 #include "ui/keyboard.h"

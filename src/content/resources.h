@@ -7,8 +7,8 @@
 namespace content {
 
 struct Resource {
-    const char* type;           // upper case as embedded, e.g. "RTF", "HTM", "JPG"
-    const char* name;           // upper case, e.g. "TRIAL1"
+    const char* type;  // upper case as embedded, e.g. "RTF", "HTM", "JPG"
+    const char* name;  // upper case, e.g. "TRIAL1"
     const unsigned char* data;
     std::size_t size;
 

@@ -132,6 +132,9 @@ private:
     std::size_t textStart(std::size_t run) const { return run < runs.size() ? runs[run].start : text.size(); }
 };
 
-inline RunView RunList::Iterator::operator*() const { return document_->run(run_); }
+inline RunView RunList::Iterator::operator*() const
+{
+    return document_->run(run_);
+}
 
 }  // namespace rtf

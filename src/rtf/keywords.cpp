@@ -266,7 +266,10 @@ constexpr std::array kKeywords = std::to_array<KeywordEntry>({
     {"zwnj", K::Symbol, W::ZeroWidthNonJoiner},
 });
 
-constexpr bool byName(const KeywordEntry& a, const KeywordEntry& b) { return a.name < b.name; }
+constexpr bool byName(const KeywordEntry& a, const KeywordEntry& b)
+{
+    return a.name < b.name;
+}
 static_assert(std::is_sorted(kKeywords.begin(), kKeywords.end(), byName));
 
 }  // namespace

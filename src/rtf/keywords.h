@@ -14,6 +14,7 @@ enum class KeywordKind : std::uint8_t {
     Destination,  // opens a kind of text, at the start of a group
 };
 
+// clang-format off
 enum class Keyword : std::uint8_t {
     // document
     Ansi, Mac, Pc, Pca, AnsiCodePage, DefaultFont,
@@ -38,6 +39,7 @@ enum class Keyword : std::uint8_t {
     Keep,  // a group whose text is shown as it stands: field results, list numbers
     Skip,  // a group with nothing to show
 };
+// clang-format on
 
 struct KeywordEntry {
     std::string_view name;

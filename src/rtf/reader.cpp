@@ -32,8 +32,14 @@ constexpr int kMaxFontSize = 3276;  // 1638 points, the largest size Word accept
 constexpr int kMaxTwips = 31680;    // 22 inches, Word's widest page
 constexpr char16_t kReplacement = 0xFFFD;
 
-constexpr bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-constexpr bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+constexpr bool isHighSurrogate(char16_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+constexpr bool isLowSurrogate(char16_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
 
 constexpr int kUnset = INT_MIN;
 constexpr std::uint32_t kNoColor = UINT32_MAX;
@@ -69,7 +75,10 @@ struct CharState {
     bool effectiveItalic() const { return pick(italic, assocItalic) != 0; }
 };
 
-int fontSize(int parameter) { return parameter > 0 ? std::min(parameter, kMaxFontSize) : kDefaultFontSize; }
+int fontSize(int parameter)
+{
+    return parameter > 0 ? std::min(parameter, kMaxFontSize) : kDefaultFontSize;
+}
 
 // Where the text of a group goes. Groups with nothing to show are not states: the reader skips
 // them by counting braces.
@@ -122,11 +131,17 @@ std::uint64_t mixed(std::uint64_t value)
     return value ^ (value >> 33);
 }
 
-std::uint64_t mix(std::uint64_t hash, std::uint64_t value) { return mixed(hash ^ mixed(value)); }
+std::uint64_t mix(std::uint64_t hash, std::uint64_t value)
+{
+    return mixed(hash ^ mixed(value));
+}
 
 struct Identity {
     template <typename T>
-    const T& operator()(const T& value) const { return value; }
+    const T& operator()(const T& value) const
+    {
+        return value;
+    }
 };
 
 struct FontNumber {
@@ -138,14 +153,14 @@ struct EntryHash {
     {
         const unsigned flags = static_cast<unsigned>(f.bold) | f.italic << 1 | f.underline << 2 | f.hasColor << 3 |
                                static_cast<unsigned>(f.direction) << 4;
-        return static_cast<std::size_t>(mix(std::uint64_t{f.font} << 32 | f.color,
-                                            std::uint64_t{f.sizeHalfPoints} << 8 | flags));
+        return static_cast<std::size_t>(
+            mix(std::uint64_t{f.font} << 32 | f.color, std::uint64_t{f.sizeHalfPoints} << 8 | flags));
     }
     std::size_t operator()(const ParagraphFormat& f) const noexcept
     {
         std::uint64_t h = static_cast<std::uint64_t>(f.align) << 8 | static_cast<std::uint64_t>(f.direction);
-        for (const int twips : {f.leftIndentTwips, f.rightIndentTwips, f.firstIndentTwips, f.spaceBeforeTwips,
-                                f.spaceAfterTwips})
+        for (const int twips :
+             {f.leftIndentTwips, f.rightIndentTwips, f.firstIndentTwips, f.spaceBeforeTwips, f.spaceAfterTwips})
             h = mix(h, static_cast<std::uint32_t>(twips));
         return static_cast<std::size_t>(h);
     }
@@ -191,14 +206,17 @@ struct Flow {
     std::deque<Run>& runs;
     std::deque<Paragraph>& paragraphs;
     Mark pendingMark = Mark::None;
-    int pendingTabs = 0;  // cells ended since the last text; tabs only between cells
+    int pendingTabs = 0;   // cells ended since the last text; tabs only between cells
     bool rowOpen = false;  // from \trowd or \intbl to \row: a \par here may close a cell
     bool runKeyValid = false;
-    CharState runKey;  // the state the last run was made from
+    CharState runKey;                // the state the last run was made from
     std::uint32_t runKeyFormat = 0;  // and the format it gave
 };
 
-int clampTwips(int value) { return std::clamp(value, -kMaxTwips, kMaxTwips); }
+int clampTwips(int value)
+{
+    return std::clamp(value, -kMaxTwips, kMaxTwips);
+}
 
 std::u16string_view trimmed(std::u16string_view text)
 {
@@ -286,8 +304,8 @@ private:
     std::size_t skipDepth_ = 0;      // open groups of a destination being skipped
     bool starPending_ = false;       // \* seen: an unknown destination that follows is skipped
     bool finished_ = false;
-    int fallbackToSkip_ = 0;         // characters after \u that stand in for it
-    char16_t pendingHigh_ = 0;       // a high surrogate waiting for its low half
+    int fallbackToSkip_ = 0;    // characters after \u that stand in for it
+    char16_t pendingHigh_ = 0;  // a high surrogate waiting for its low half
 
     int documentCodePage_ = 1252;
     int defaultFont_ = 0;
@@ -492,11 +510,8 @@ void Reader::onDestination(Keyword id)
         else
             skipGroup();
         return;
-    case Keyword::Keep:
-        return;
-    default:
-        skipGroup();
-        return;
+    case Keyword::Keep: return;
+    default: skipGroup(); return;
     }
 }
 
@@ -661,9 +676,7 @@ void Reader::onText(std::string_view bytes)
     fallbackToSkip_ -= static_cast<int>(skipped);
 
     switch (state().destination) {
-    case Destination::Text:
-        emitBytes(bytes, currentCodePage());
-        break;
+    case Destination::Text: emitBytes(bytes, currentCodePage()); break;
     case Destination::FontTable: {
         const int codePage = fontCodePage_ ? fontCodePage_ : documentCodePage_;
         for (const char c : bytes) {
@@ -680,8 +693,7 @@ void Reader::onText(std::string_view bytes)
                 commitColor();
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -910,7 +922,8 @@ void Reader::commitFont()
     fontOpen_ = false;
     const std::u16string_view written = std::u16string_view(fontNames_).substr(fontNameStart_);
     const std::u16string_view name = trimmed(written);
-    Font font{fontNumber_, fontCodePage_, static_cast<std::uint32_t>(fontNameStart_ + static_cast<std::size_t>(name.data() - written.data())),
+    Font font{fontNumber_, fontCodePage_,
+              static_cast<std::uint32_t>(fontNameStart_ + static_cast<std::size_t>(name.data() - written.data())),
               static_cast<std::uint32_t>(name.size())};
     if (Font* known = findFont(fontNumber_)) {
         *known = font;

@@ -90,7 +90,7 @@ private:
     }
 
     const Table& table_;
-    std::vector<std::uint8_t> tags_;     // kEmpty, or 0x80 and seven bits of the key's hash
+    std::vector<std::uint8_t> tags_;    // kEmpty, or 0x80 and seven bits of the key's hash
     std::vector<std::uint32_t> slots_;  // positions in the table
     std::size_t count_ = 0;
     int shift_ = 64;

@@ -7,18 +7,30 @@
 namespace rtf {
 namespace {
 
-constexpr bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+constexpr bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 constexpr int hexValue(char c)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
-constexpr bool endsText(char c) { return c == '{' || c == '}' || c == '\\' || c == '\r' || c == '\n'; }
+constexpr bool endsText(char c)
+{
+    return c == '{' || c == '}' || c == '\\' || c == '\r' || c == '\n';
+}
 
 Token tokenOf(Token::Kind kind, std::string_view text = {}, unsigned char value = 0)
 {
@@ -35,20 +47,14 @@ Token Tokenizer::next()
 {
     while (pos_ < input_.size()) {
         switch (input_[pos_]) {
-        case '{':
-            ++pos_;
-            return tokenOf(Token::Kind::GroupStart);
-        case '}':
-            ++pos_;
-            return tokenOf(Token::Kind::GroupEnd);
+        case '{': ++pos_; return tokenOf(Token::Kind::GroupStart);
+        case '}': ++pos_; return tokenOf(Token::Kind::GroupEnd);
         case '\r':
         case '\n':
             ++pos_;  // line breaks in the source only wrap it
             continue;
-        case '\\':
-            return control();
-        default:
-            return text();
+        case '\\': return control();
+        default: return text();
         }
     }
     return {};

@@ -90,29 +90,29 @@ void Tsearchf::Button1Click()
     int h = 0;
     int c = 1;
     try {
-    for (; c <= content::kSectionCount && h < kHitTableSize; ++c) {
-        // Read from memory: only the last section read needs to reach the scratch file.
-        lastRead = content::inflateSection(catalogue_, c);
-        RichEdit1->loadDocument(rtf::read(lastRead));
-        RichEdit1->setSelStart(0);
-        RichEdit1->setSelLength(0);
-        int n = RichEdit1->textLength();
-        int pos = RichEdit1->find(term, 0, n);
-        while (pos != -1 && h < kHitTableSize) {
-            ++h;
-            RichEdit1->setSelStart(pos);
-            RichEdit1->setSelLength(static_cast<int>(term.size()));
-            Tser_table& hit = hitTable_[slot(h)];
-            hit.start = RichEdit1->selStart();
-            hit.length = RichEdit1->selLength();
-            hit.section = c;
-            hit.title = titles_[slot(c)];
-            const int s = RichEdit1->selStart() + RichEdit1->selLength();
-            n = RichEdit1->textLength();
-            pos = RichEdit1->find(term, s, n - s);
-            lines.append(line + titles_[slot(c)]);
+        for (; c <= content::kSectionCount && h < kHitTableSize; ++c) {
+            // Read from memory: only the last section read needs to reach the scratch file.
+            lastRead = content::inflateSection(catalogue_, c);
+            RichEdit1->loadDocument(rtf::read(lastRead));
+            RichEdit1->setSelStart(0);
+            RichEdit1->setSelLength(0);
+            int n = RichEdit1->textLength();
+            int pos = RichEdit1->find(term, 0, n);
+            while (pos != -1 && h < kHitTableSize) {
+                ++h;
+                RichEdit1->setSelStart(pos);
+                RichEdit1->setSelLength(static_cast<int>(term.size()));
+                Tser_table& hit = hitTable_[slot(h)];
+                hit.start = RichEdit1->selStart();
+                hit.length = RichEdit1->selLength();
+                hit.section = c;
+                hit.title = titles_[slot(c)];
+                const int s = RichEdit1->selStart() + RichEdit1->selLength();
+                n = RichEdit1->textLength();
+                pos = RichEdit1->find(term, s, n - s);
+                lines.append(line + titles_[slot(c)]);
+            }
         }
-    }
     } catch (...) {
         // A section that cannot be read ends the search there: the lines found so far stay, and
         // the scratch file holds what unpacking that section leaves, as the road through it did.

@@ -14,6 +14,8 @@ using UpperHalf = std::array<char16_t, 128>;
 
 constexpr char16_t kReplacement = 0xFFFD;
 
+// The tables keep eight code points a row, as the code page charts print them.
+// clang-format off
 constexpr UpperHalf cp437 = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
     0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
@@ -268,6 +270,7 @@ constexpr UpperHalf cp28596 = {
     0x0650, 0x0651, 0x0652, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD,
     0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD,
 };
+// clang-format on
 
 constexpr int kLatin1 = 28591;
 constexpr int kAscii = 20127;
@@ -316,13 +319,17 @@ void appendUtf8(std::u16string& out, std::string_view bytes)
         } else if (lead >= 0xE0 && lead <= 0xEF) {
             length = 3;
             cp = lead & 0x0F;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
+            if (lead == 0xE0)
+                low = 0xA0;
+            if (lead == 0xED)
+                high = 0x9F;
         } else if (lead >= 0xF0 && lead <= 0xF4) {
             length = 4;
             cp = lead & 0x07;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
+            if (lead == 0xF0)
+                low = 0x90;
+            if (lead == 0xF4)
+                high = 0x8F;
         } else {
             out.push_back(kReplacement);
             ++p;
@@ -373,18 +380,14 @@ struct NameAlias {
 };
 
 constexpr std::array kAliases{
-    NameAlias{"utf-8", kUtf8CodePage},     NameAlias{"utf8", kUtf8CodePage},
-    NameAlias{"unicode-1-1-utf-8", kUtf8CodePage},
-    NameAlias{"iso-8859-1", kLatin1},      NameAlias{"iso8859-1", kLatin1},
-    NameAlias{"iso_8859-1", kLatin1},      NameAlias{"latin1", kLatin1},
-    NameAlias{"l1", kLatin1},              NameAlias{"iso-ir-100", kLatin1},
-    NameAlias{"us-ascii", kAscii},         NameAlias{"ascii", kAscii},
-    NameAlias{"iso-8859-6", 28596},        NameAlias{"iso8859-6", 28596},
-    NameAlias{"iso_8859-6", 28596},        NameAlias{"arabic", 28596},
-    NameAlias{"asmo-708", 28596},          NameAlias{"iso-ir-127", 28596},
-    NameAlias{"tis-620", 874},             NameAlias{"iso-8859-11", 874},
-    NameAlias{"dos-874", 874},             NameAlias{"macintosh", 10000},
-    NameAlias{"mac", 10000},               NameAlias{"x-mac-roman", 10000},
+    NameAlias{"utf-8", kUtf8CodePage}, NameAlias{"utf8", kUtf8CodePage}, NameAlias{"unicode-1-1-utf-8", kUtf8CodePage},
+    NameAlias{"iso-8859-1", kLatin1},  NameAlias{"iso8859-1", kLatin1},  NameAlias{"iso_8859-1", kLatin1},
+    NameAlias{"latin1", kLatin1},      NameAlias{"l1", kLatin1},         NameAlias{"iso-ir-100", kLatin1},
+    NameAlias{"us-ascii", kAscii},     NameAlias{"ascii", kAscii},       NameAlias{"iso-8859-6", 28596},
+    NameAlias{"iso8859-6", 28596},     NameAlias{"iso_8859-6", 28596},   NameAlias{"arabic", 28596},
+    NameAlias{"asmo-708", 28596},      NameAlias{"iso-ir-127", 28596},   NameAlias{"tis-620", 874},
+    NameAlias{"iso-8859-11", 874},     NameAlias{"dos-874", 874},        NameAlias{"macintosh", 10000},
+    NameAlias{"mac", 10000},           NameAlias{"x-mac-roman", 10000},
 };
 
 // "windows-1256", "cp1256", "x-cp1256", "ibm437": a prefix and the page's number.
@@ -438,28 +441,28 @@ std::u16string decode(int codePage, std::string_view bytes)
 int codePageForCharset(int charset)
 {
     switch (charset) {
-    case 0: return 1252;     // ANSI
-    case 77: return 10000;   // Mac Roman
-    case 128: return 932;    // Shift JIS
-    case 129: return 949;    // Hangul
-    case 130: return 1361;   // Johab
-    case 134: return 936;    // GB 2312
-    case 136: return 950;    // Big5
-    case 161: return 1253;   // Greek
-    case 162: return 1254;   // Turkish
-    case 163: return 1258;   // Vietnamese
-    case 177: return 1255;   // Hebrew
-    case 178: return 1256;   // Arabic
-    case 179: return 1256;   // Arabic traditional
-    case 180: return 1256;   // Arabic user
-    case 181: return 1255;   // Hebrew user
-    case 186: return 1257;   // Baltic
-    case 204: return 1251;   // Cyrillic
-    case 222: return 874;    // Thai
-    case 238: return 1250;   // Eastern European
-    case 254: return 437;    // PC 437
-    case 255: return 850;    // OEM
-    default: return 0;       // 1 default, 2 symbol and the unknown ones
+    case 0: return 1252;    // ANSI
+    case 77: return 10000;  // Mac Roman
+    case 128: return 932;   // Shift JIS
+    case 129: return 949;   // Hangul
+    case 130: return 1361;  // Johab
+    case 134: return 936;   // GB 2312
+    case 136: return 950;   // Big5
+    case 161: return 1253;  // Greek
+    case 162: return 1254;  // Turkish
+    case 163: return 1258;  // Vietnamese
+    case 177: return 1255;  // Hebrew
+    case 178: return 1256;  // Arabic
+    case 179: return 1256;  // Arabic traditional
+    case 180: return 1256;  // Arabic user
+    case 181: return 1255;  // Hebrew user
+    case 186: return 1257;  // Baltic
+    case 204: return 1251;  // Cyrillic
+    case 222: return 874;   // Thai
+    case 238: return 1250;  // Eastern European
+    case 254: return 437;   // PC 437
+    case 255: return 850;   // OEM
+    default: return 0;      // 1 default, 2 symbol and the unknown ones
     }
 }
 

@@ -43,7 +43,7 @@ bool lockGroup(xcb_connection_t* connection, int32_t keyboard, int group)
     const xcb_void_cookie_t cookie = xcb_xkb_latch_lock_state_checked(
         connection, static_cast<xcb_xkb_device_spec_t>(keyboard), 0, 0, 1, static_cast<uint8_t>(group), 0, 0, 0);
     const std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> error(xcb_request_check(connection, cookie),
-                                                                          &std::free);
+                                                                           &std::free);
     return !error;
 }
 

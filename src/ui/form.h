@@ -21,14 +21,14 @@ namespace ui {
 class Application;
 
 struct FormStyle {
-    QSize clientSize;                  // as laid out, before any forced size
-    std::optional<QSize> forcedSize;   // set on every showing, before centring
+    QSize clientSize;                 // as laid out, before any forced size
+    std::optional<QSize> forcedSize;  // set on every showing, before centring
     bool alwaysOnTop = false;
-    bool seesKeysFirst = false;        // key presses reach FormKeyDown before the focused control;
-                                       // otherwise only the keys no control takes reach it
-    bool stretchPicture = false;       // the picture fills the window instead of its natural size
+    bool seesKeysFirst = false;   // key presses reach FormKeyDown before the focused control;
+                                  // otherwise only the keys no control takes reach it
+    bool stretchPicture = false;  // the picture fills the window instead of its natural size
     bool rightToLeft = false;
-    QString title;                     // for the task switcher and screen readers
+    QString title;  // for the task switcher and screen readers
 };
 
 class Form : public QWidget {

@@ -85,9 +85,8 @@ const Key* keyAt(quint32 keycode)
 
 const Key* keyTypingOnUsLayout(QChar character)
 {
-    const auto* key = std::ranges::find_if(keys, [character](const Key& k) {
-        return character == k.us || character == k.usShifted;
-    });
+    const auto* key =
+        std::ranges::find_if(keys, [character](const Key& k) { return character == k.us || character == k.usShifted; });
     return key == keys.end() ? nullptr : key;
 }
 
@@ -138,8 +137,8 @@ void ArabicKeyboard::followLayoutChord(const QKeyEvent& key)
     const bool altKey = key.key() == Qt::Key_Alt || key.key() == Qt::Key_Meta;
     if (key.type() == QEvent::KeyPress) {
         const Qt::KeyboardModifiers held = key.modifiers();
-        chordArmed_ = (shiftKey && (held & (Qt::AltModifier | Qt::MetaModifier)))
-                      || (altKey && held.testFlag(Qt::ShiftModifier));
+        chordArmed_ =
+            (shiftKey && (held & (Qt::AltModifier | Qt::MetaModifier))) || (altKey && held.testFlag(Qt::ShiftModifier));
         return;
     }
     if ((shiftKey || altKey) && chordArmed_ && !key.isAutoRepeat()) {
@@ -150,8 +149,8 @@ void ArabicKeyboard::followLayoutChord(const QKeyEvent& key)
 
 bool ArabicKeyboard::retype(QLineEdit& edit, QKeyEvent& key)
 {
-    constexpr Qt::KeyboardModifiers commands = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier
-                                               | Qt::KeypadModifier | Qt::GroupSwitchModifier;
+    constexpr Qt::KeyboardModifiers commands =
+        Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::KeypadModifier | Qt::GroupSwitchModifier;
     const QString text = key.text();
     if (edit.isReadOnly() || (key.modifiers() & commands) || !typedOnLatinLayout(text))
         return false;
@@ -161,9 +160,9 @@ bool ArabicKeyboard::retype(QLineEdit& edit, QKeyEvent& key)
         return false;
 
     // One event carrying the whole text, so a lam-alef is a single insertion and a single undo.
-    QKeyEvent arabicKey(QEvent::KeyPress, key.key(), key.modifiers(), key.nativeScanCode(),
-                        key.nativeVirtualKey(), key.nativeModifiers(), arabicText, key.isAutoRepeat(),
-                        static_cast<quint16>(key.count()), key.device());
+    QKeyEvent arabicKey(QEvent::KeyPress, key.key(), key.modifiers(), key.nativeScanCode(), key.nativeVirtualKey(),
+                        key.nativeModifiers(), arabicText, key.isAutoRepeat(), static_cast<quint16>(key.count()),
+                        key.device());
     const QScopedValueRollback<const QEvent*> ownEvent(retyped_, &arabicKey);
     QCoreApplication::sendEvent(&edit, &arabicKey);
     key.setAccepted(arabicKey.isAccepted());

@@ -78,8 +78,7 @@ QImage decodeJpeg(std::span<const unsigned char> bytes, std::string_view name)
     jpeg_read_header(&info, TRUE);
     // Before decompressing: libjpeg sets aside room for the whole declared size there, gigabytes
     // for a few hundred bytes that claim 65000 by 65000 pixels.
-    if (info.image_width == 0 || info.image_height == 0 || info.image_width > kMaxSide
-        || info.image_height > kMaxSide)
+    if (info.image_width == 0 || info.image_height == 0 || info.image_width > kMaxSide || info.image_height > kMaxSide)
         errorExit(reinterpret_cast<j_common_ptr>(&info));
     // libjpeg turns YCCK into CMYK but not either into RGB: that step is ours.
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
@@ -87,12 +86,12 @@ QImage decodeJpeg(std::span<const unsigned char> bytes, std::string_view name)
     jpeg_start_decompress(&info);
     if (info.output_components != (cmyk ? 4 : 3))
         errorExit(reinterpret_cast<j_common_ptr>(&info));
-    image = new QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
-                       QImage::Format_RGB888);
+    image =
+        new QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height), QImage::Format_RGB888);
     // In libjpeg's own pool, so a jump out of the decoder frees it with the rest.
-    JSAMPARRAY inks = cmyk ? (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
-                                                       info.output_width * 4, 1)
-                           : nullptr;
+    JSAMPARRAY inks =
+        cmyk ? (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, info.output_width * 4, 1)
+             : nullptr;
     while (info.output_scanline < info.output_height) {
         unsigned char* line = image->scanLine(static_cast<int>(info.output_scanline));
         JSAMPROW row = cmyk ? inks[0] : line;

@@ -82,8 +82,8 @@ void PrintQueue::ServerClose::operator()(http_t* server) const
 
 PrintQueue::Server PrintQueue::connect()
 {
-    Server server(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                               kConnectTimeoutMs, nullptr));
+    Server server(
+        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectTimeoutMs, nullptr));
     if (!server)
         throwUnreachable();
     return server;

@@ -27,14 +27,10 @@ constexpr double kPixelsPerTwip = 96.0 / 1440.0;
 Qt::Alignment alignment(rtf::Align align)
 {
     switch (align) {
-    case rtf::Align::Right:
-        return Qt::AlignRight | Qt::AlignAbsolute;
-    case rtf::Align::Center:
-        return Qt::AlignHCenter;
-    case rtf::Align::Justify:
-        return Qt::AlignJustify;
-    case rtf::Align::Left:
-        break;
+    case rtf::Align::Right: return Qt::AlignRight | Qt::AlignAbsolute;
+    case rtf::Align::Center: return Qt::AlignHCenter;
+    case rtf::Align::Justify: return Qt::AlignJustify;
+    case rtf::Align::Left: break;
     }
     return Qt::AlignLeft | Qt::AlignAbsolute;
 }
@@ -43,8 +39,7 @@ QTextBlockFormat blockFormat(const rtf::ParagraphFormat& paragraph)
 {
     QTextBlockFormat format;
     format.setAlignment(alignment(paragraph.align));
-    format.setLayoutDirection(paragraph.direction == rtf::Direction::RightToLeft ? Qt::RightToLeft
-                                                                                 : Qt::LeftToRight);
+    format.setLayoutDirection(paragraph.direction == rtf::Direction::RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     format.setLeftMargin(paragraph.leftIndentTwips * kPixelsPerTwip);
     format.setRightMargin(paragraph.rightIndentTwips * kPixelsPerTwip);
     format.setTextIndent(paragraph.firstIndentTwips * kPixelsPerTwip);
@@ -89,8 +84,8 @@ void installArabicFontSubstitutes()
 {
     // The book and writers of Arabic RTF name Windows faces; these free Naskh faces take their place.
     const QStringList naskh = {"Amiri", "Scheherazade", "KacstBook", "KacstOne", "DejaVu Sans"};
-    for (const char* name : {"Simplified Arabic", "Traditional Arabic", "Arabic Transparent",
-                             "Arial Unicode MS", "Times New Roman (Arabic)", "Sakkal Majalla"})
+    for (const char* name : {"Simplified Arabic", "Traditional Arabic", "Arabic Transparent", "Arial Unicode MS",
+                             "Times New Roman (Arabic)", "Sakkal Majalla"})
         QFont::insertSubstitutions(name, naskh);
 }
 

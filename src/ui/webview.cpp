@@ -110,8 +110,7 @@ std::optional<Qt::LayoutDirection> declaredDirection(const QString& html)
         const QRegularExpressionMatch found = tags.next();
         const QRegularExpressionMatch value = dir.match(found.captured(2));
         if (value.hasMatch())
-            direction = value.captured(1).compare(u"rtl", Qt::CaseInsensitive) == 0 ? Qt::RightToLeft
-                                                                                    : Qt::LeftToRight;
+            direction = value.captured(1).compare(u"rtl", Qt::CaseInsensitive) == 0 ? Qt::RightToLeft : Qt::LeftToRight;
         if (found.captured(1).compare(u"body", Qt::CaseInsensitive) == 0)
             break;
     }

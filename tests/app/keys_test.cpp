@@ -101,8 +101,8 @@ TEST_F(MenuKeys, ArrowsMoveTheHighlightTopToBottomAsRightToLeftReadsAndWrapAroun
         int key;
         int expected;
     } steps[] = {
-        {Qt::Key_Down, 0}, {Qt::Key_Down, 1}, {Qt::Key_Left, 2},  {Qt::Key_Right, 1}, {Qt::Key_Up, 0},
-        {Qt::Key_Up, 4},   {Qt::Key_Down, 0}, {Qt::Key_End, 4},   {Qt::Key_Home, 0},  {Qt::Key_Tab, 1},
+        {Qt::Key_Down, 0}, {Qt::Key_Down, 1}, {Qt::Key_Left, 2}, {Qt::Key_Right, 1}, {Qt::Key_Up, 0},
+        {Qt::Key_Up, 4},   {Qt::Key_Down, 0}, {Qt::Key_End, 4},  {Qt::Key_Home, 0},  {Qt::Key_Tab, 1},
     };
     for (const auto& step : steps) {
         press(step.key);
@@ -135,9 +135,9 @@ TEST_F(MenuKeys, EachDigitOpensItsEntryAndEscapeGivesTheMenuBack)
         ui::Form* window;
         int page;  // of the page window, 0 otherwise
     } cases[] = {
-        {Qt::Key_1, program.forms().bookf, 0},  {Qt::Key_2, program.forms().searchf, 0},
-        {Qt::Key_3, program.forms().htmlf, 1},  {Qt::Key_4, program.forms().htmlf, 2},
-        {Qt::Key_5, program.forms().htmlf, 3},  {0x0663, program.forms().htmlf, 1},  // Arabic-Indic three
+        {Qt::Key_1, program.forms().bookf, 0}, {Qt::Key_2, program.forms().searchf, 0},
+        {Qt::Key_3, program.forms().htmlf, 1}, {Qt::Key_4, program.forms().htmlf, 2},
+        {Qt::Key_5, program.forms().htmlf, 3}, {0x0663, program.forms().htmlf, 1},  // Arabic-Indic three
     };
     for (const auto& entry : cases) {
         bool pageThere = false;
@@ -181,10 +181,14 @@ TEST_F(MenuKeys, TheAccessibleTreeOfTheMenuNamesTheWindowAndItsButtons)
         ASSERT_NE(child->actionInterface(), nullptr);
         EXPECT_TRUE(child->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     }
-    const QStringList expected{QString::fromUtf8("الفهرس"), QString::fromUtf8("بحث"),
-                               QString::fromUtf8("نبذة عن حياة الشيخ"), QString::fromUtf8("مؤسسة الكتاب المضيء"),
-                               QString::fromUtf8("بيان بمؤلفات الشيخ"), QString::fromUtf8("إغلاق"),
-                               QString::fromUtf8("تصغير"), QString::fromUtf8("خروج")};
+    const QStringList expected{QString::fromUtf8("الفهرس"),
+                               QString::fromUtf8("بحث"),
+                               QString::fromUtf8("نبذة عن حياة الشيخ"),
+                               QString::fromUtf8("مؤسسة الكتاب المضيء"),
+                               QString::fromUtf8("بيان بمؤلفات الشيخ"),
+                               QString::fromUtf8("إغلاق"),
+                               QString::fromUtf8("تصغير"),
+                               QString::fromUtf8("خروج")};
     EXPECT_EQ(buttons, expected);
 
     // Pressing through the action interface opens the entry, as a click does.

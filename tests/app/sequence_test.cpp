@@ -97,9 +97,7 @@ TEST_F(Sequence, LeftAloneTheSplashGivesWayToTheMenuAfterThreeSecondsAndTheFarew
 
 TEST_F(Sequence, AClickOnTheSplashOpensTheMenuAtOnceAndLeavesTheSplashCovered)
 {
-    at(200, [&] {
-        QTest::mouseClick(splash.Image1, Qt::LeftButton);
-    });
+    at(200, [&] { QTest::mouseClick(splash.Image1, Qt::LeftButton); });
     at(300, [&] {
         EXPECT_TRUE(menu.isVisible());
         EXPECT_TRUE(splash.isVisible());

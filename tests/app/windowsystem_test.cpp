@@ -29,8 +29,8 @@ TEST(WindowSystem, XServerWhereverOneIsReachableUnlessTheUserChose)
     };
     for (const auto& c : cases) {
         const WindowSystemChoice choice = chooseWindowSystem({c.qtQpaPlatform, c.waylandDisplay, c.display});
-        const std::string where = std::string("QT_QPA_PLATFORM=") + c.qtQpaPlatform + " WAYLAND_DISPLAY="
-                                  + c.waylandDisplay + " DISPLAY=" + c.display;
+        const std::string where = std::string("QT_QPA_PLATFORM=") + c.qtQpaPlatform +
+                                  " WAYLAND_DISPLAY=" + c.waylandDisplay + " DISPLAY=" + c.display;
         EXPECT_EQ(choice.platform, c.platform) << where;
         EXPECT_EQ(choice.waylandOnly, c.waylandOnly) << where;
     }

@@ -10,9 +10,9 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextBlock>
 #include <QWindow>
-#include <QTest>
 #include <gtest/gtest.h>
 
 #include "book/book.h"
@@ -102,8 +102,18 @@ TEST_F(BookWindow, AListClickShowsTheSectionFromItsTopAndRemovesTheScratchFile)
     };
     const Step steps[] = {
         {"click the second item", [&] { clickRow(1); }, 2},
-        {"arrow down", [&] { bookf.ListBox1->setFocus(); QTest::keyClick(bookf.windowHandle(), Qt::Key_Down); }, 3},
-        {"arrow up twice", [&] { QTest::keyClick(bookf.windowHandle(), Qt::Key_Up); QTest::keyClick(bookf.windowHandle(), Qt::Key_Up); }, 1},
+        {"arrow down",
+         [&] {
+             bookf.ListBox1->setFocus();
+             QTest::keyClick(bookf.windowHandle(), Qt::Key_Down);
+         },
+         3},
+        {"arrow up twice",
+         [&] {
+             QTest::keyClick(bookf.windowHandle(), Qt::Key_Up);
+             QTest::keyClick(bookf.windowHandle(), Qt::Key_Up);
+         },
+         1},
         {"click the last item", [&] { clickRow(4); }, 5},
     };
     for (const Step& step : steps) {
@@ -144,7 +154,9 @@ TEST_F(BookWindow, ARightClickOrAPressBelowTheItemsLeavesTheListAndTheTextAsThey
     };
     const Step steps[] = {
         {"right-click another item",
-         [&] { QTest::mouseClick(list->viewport(), Qt::RightButton, {}, list->visualItemRect(list->item(3)).center()); }},
+         [&] {
+             QTest::mouseClick(list->viewport(), Qt::RightButton, {}, list->visualItemRect(list->item(3)).center());
+         }},
         {"click below the last item", [&] { QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, belowTheItems); }},
         {"drag from below the items onto one",
          [&] {
@@ -359,10 +371,14 @@ TEST_F(BookWindow, TheAccessibleTreeNamesTheWindowItsControlsAndItsButtons)
             named.insert(child->text(QAccessible::Name), child->role());
     }
     const QMap<QString, QAccessible::Role> expected{
-        {QString::fromUtf8("الفهرس"), QAccessible::List},       {QString::fromUtf8("النص"), QAccessible::EditableText},
-        {QString::fromUtf8("كلمة البحث"), QAccessible::EditableText}, {QString::fromUtf8("إغلاق"), QAccessible::Button},
-        {QString::fromUtf8("تصغير"), QAccessible::Button},      {QString::fromUtf8("عودة"), QAccessible::Button},
-        {QString::fromUtf8("ابحث"), QAccessible::Button},       {QString::fromUtf8("طباعة"), QAccessible::Button},
+        {QString::fromUtf8("الفهرس"), QAccessible::List},
+        {QString::fromUtf8("النص"), QAccessible::EditableText},
+        {QString::fromUtf8("كلمة البحث"), QAccessible::EditableText},
+        {QString::fromUtf8("إغلاق"), QAccessible::Button},
+        {QString::fromUtf8("تصغير"), QAccessible::Button},
+        {QString::fromUtf8("عودة"), QAccessible::Button},
+        {QString::fromUtf8("ابحث"), QAccessible::Button},
+        {QString::fromUtf8("طباعة"), QAccessible::Button},
     };
     EXPECT_EQ(named, expected);
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(bookf.RichEdit1)->state().readOnly);

@@ -18,12 +18,12 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "error/error.h"
 #include "content/inflater.h"
 #include "content/resources.h"
 #include "content/titles.h"
 #include "content/unpack.h"
 #include "content/workdir.h"
+#include "error/error.h"
 #include "test_folder.h"
 #include "text/readfile.h"
 
@@ -69,9 +69,8 @@ struct Unpacking : testing::Test {
     std::string truncatedZ = longZ.substr(0, longZ.size() / 2);
     std::string page = "<html dir=\"rtl\">\xc7\xe1\xca\xd1\xcc\xe3\xc9</html>";
     content::Resource table[6] = {
-        resource("RTF", "TRIAL1", longZ),     resource("RTF", "TRIAL2", shortZ),
-        resource("RTF", "TRIAL3", damagedZ),  resource("RTF", "TRIAL4", truncatedZ),
-        resource("HTM", "FIRST1", page),      resource("HTM", "FIRST2", ""),
+        resource("RTF", "TRIAL1", longZ),      resource("RTF", "TRIAL2", shortZ), resource("RTF", "TRIAL3", damagedZ),
+        resource("RTF", "TRIAL4", truncatedZ), resource("HTM", "FIRST1", page),   resource("HTM", "FIRST2", ""),
     };
     content::Catalogue catalogue{table};
 };
@@ -269,9 +268,7 @@ TEST(WorkingFolder, IsAbsoluteWhateverTheEnvironmentSays)
         const char* value = std::getenv(name);
         return value ? std::optional<std::string>(value) : std::nullopt;
     };
-    const auto put = [](const char* name, const char* value) {
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    };
+    const auto put = [](const char* name, const char* value) { value ? ::setenv(name, value, 1) : ::unsetenv(name); };
     const std::optional<std::string> runtime = saved("XDG_RUNTIME_DIR"), temp = saved("TMPDIR");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -287,7 +284,7 @@ TEST(WorkingFolder, IsAbsoluteWhateverTheEnvironmentSays)
 TEST_F(Unpacking, AWriteThatFailsRemovesThePartialFile)
 {
     dir.make();
-    rlimit saved {};
+    rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = saved;

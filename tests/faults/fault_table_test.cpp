@@ -249,30 +249,35 @@ void replaceFolderWith(Faults& f, const std::function<void(const fs::path&)>& ma
 
 const Fault kFaults[] = {
     {.name = "DamagedSection",
-     .damage = [](FixtureBook& b) {
-         b.replace("RTF", "TRIAL3", damagedAtTheEnd(FixtureBook::deflate(FixtureBook::rtf({u8("كيف نقرأ")}))));
-     },
+     .damage =
+         [](FixtureBook& b) {
+             b.replace("RTF", "TRIAL3", damagedAtTheEnd(FixtureBook::deflate(FixtureBook::rtf({u8("كيف نقرأ")}))));
+         },
      .act = readSection(3),
      .message = "zlib: incorrect data check",
      .view = kIntroduction,
      .folder = {"5.rtf"},  // left incomplete, replaced by the next unpacking
-     .check = [](Faults& f) {
-         f.clickSection(1);
-         EXPECT_TRUE(f.bookf->RichEdit1->text().startsWith(kIntroduction));
-         EXPECT_TRUE(f.folderNames().empty()) << "the next section read takes its place and goes";
-     }},
+     .check =
+         [](Faults& f) {
+             f.clickSection(1);
+             EXPECT_TRUE(f.bookf->RichEdit1->text().startsWith(kIntroduction));
+             EXPECT_TRUE(f.folderNames().empty()) << "the next section read takes its place and goes";
+         }},
     {.name = "DamagedSectionInASearch",
-     .damage = [](FixtureBook& b) {
-         b.replace("RTF", "TRIAL3", damagedAtTheEnd(FixtureBook::deflate(FixtureBook::rtf({u8("كيف نقرأ الكتاب")}))));
-     },
+     .damage =
+         [](FixtureBook& b) {
+             b.replace("RTF", "TRIAL3",
+                       damagedAtTheEnd(FixtureBook::deflate(FixtureBook::rtf({u8("كيف نقرأ الكتاب")}))));
+         },
      .act = searchFor(u8("الكتاب")),
      .message = "zlib: incorrect data check",
      .view = kIntroduction,
      .folder = {"5.rtf"},
-     .check = [](Faults& f) {
-         EXPECT_EQ(f.searchf->ListBox1->count(), 2) << "the lines of the sections before stay";
-         EXPECT_EQ(f.searchf->hit(2).section, 1);
-     }},
+     .check =
+         [](Faults& f) {
+             EXPECT_EQ(f.searchf->ListBox1->count(), 2) << "the lines of the sections before stay";
+             EXPECT_EQ(f.searchf->hit(2).section, 1);
+         }},
     {.name = "MissingSection",
      .damage = [](FixtureBook& b) { b.remove("RTF", "TRIAL4"); },
      .act = readSection(4),
@@ -294,22 +299,24 @@ const Fault kFaults[] = {
      .check = [](Faults& f) { EXPECT_EQ(readFile(f.workdir.path()), kOutsideContent) << "the file in its place"; }},
     {.name = "FolderIsFull",
      .needsRoot = true,
-     .plant = [](Faults& f) {
-         // A mount namespace of the test's own: the small disk is seen by this test alone.
-         if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-             GTEST_SKIP() << "no private mount namespace here";
-         if (::mount("tmpfs", f.workdir.path().c_str(), "tmpfs", 0, "size=8k,mode=0700") != 0)
-             GTEST_SKIP() << "cannot mount a small disk here";
-         f.mounts.push_back(f.workdir.path());
-     },
+     .plant =
+         [](Faults& f) {
+             // A mount namespace of the test's own: the small disk is seen by this test alone.
+             if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+                 GTEST_SKIP() << "no private mount namespace here";
+             if (::mount("tmpfs", f.workdir.path().c_str(), "tmpfs", 0, "size=8k,mode=0700") != 0)
+                 GTEST_SKIP() << "cannot mount a small disk here";
+             f.mounts.push_back(f.workdir.path());
+         },
      .act = readSection(2),
      .message = "Cannot write file $WORK/5.rtf",
      .view = kIntroduction,
      .folder = {}},
     {.name = "FolderIsALink",
-     .plant = [](Faults& f) {
-         replaceFolderWith(f, [&](const fs::path& at) { fs::create_directory_symlink(f.outside, at); });
-     },
+     .plant =
+         [](Faults& f) {
+             replaceFolderWith(f, [&](const fs::path& at) { fs::create_directory_symlink(f.outside, at); });
+         },
      .act = openPage(1),
      .message = "Cannot create file $WORK/1.htm",
      .view = kIntroduction},
@@ -328,19 +335,21 @@ const Fault kFaults[] = {
      .folder = {"5.rtf"},
      .check = [](Faults& f) { EXPECT_EQ(f.searchf->ListBox1->count(), 0) << "and no no-results message"; }},
     {.name = "FolderHoldsAHardLinkWhenAHitIsOpened",
-     .act = [](Faults& f) {
-         f.search(u8("الكتاب"));
-         fs::remove(f.workdir.scratchFile());
-         fs::create_hard_link(f.outside / "5.rtf", f.workdir.scratchFile());
-         f.openLine(1);
-     },
+     .act =
+         [](Faults& f) {
+             f.search(u8("الكتاب"));
+             fs::remove(f.workdir.scratchFile());
+             fs::create_hard_link(f.outside / "5.rtf", f.workdir.scratchFile());
+             f.openLine(1);
+         },
      .message = "Cannot create file $WORK/5.rtf",
      .view = kIntroduction,
      .folder = {"5.rtf"},
-     .check = [](Faults& f) {
-         EXPECT_EQ(f.searchf->currentHit.hit_section, 0) << "the current hit stays as it was";
-         EXPECT_FALSE(f.bookf->isVisible());
-     }},
+     .check =
+         [](Faults& f) {
+             EXPECT_EQ(f.searchf->currentHit.hit_section, 0) << "the current hit stays as it was";
+             EXPECT_FALSE(f.bookf->isVisible());
+         }},
     {.name = "FolderBelongsToAnotherUser",
      .needsRoot = true,
      .plant = [](Faults& f) { ASSERT_EQ(::chown(f.workdir.path().c_str(), 65534, 65534), 0); },
@@ -354,15 +363,17 @@ const Fault kFaults[] = {
      .message = "Cannot create file $WORK/5.rtf",
      .view = kIntroduction,
      .folder = {},
-     .check = [](Faults& f) {
-         EXPECT_EQ(fs::status(f.workdir.path()).permissions(), kOpenToOthers) << "left as the reader set it";
-     }},
+     .check =
+         [](Faults& f) {
+             EXPECT_EQ(fs::status(f.workdir.path()).permissions(), kOpenToOthers) << "left as the reader set it";
+         }},
     {.name = "TruncatedPicture",
-     .damage = [](FixtureBook& b) {
-         std::string jpeg = assetBytes("assets/pictures/book.jpg");
-         jpeg.resize(jpeg.size() / 2);
-         b.replace("JPG", "BOOK", jpeg);
-     },
+     .damage =
+         [](FixtureBook& b) {
+             std::string jpeg = assetBytes("assets/pictures/book.jpg");
+             jpeg.resize(jpeg.size() / 2);
+             b.replace("JPG", "BOOK", jpeg);
+         },
      .message = "The picture book is damaged and cannot be shown"},
     {.name = "PictureThatIsNotAJpeg",
      .damage = [](FixtureBook& b) { b.replace("JPG", "BOOK", assetBytes("assets/pictures/icon.png")); },
@@ -371,44 +382,47 @@ const Fault kFaults[] = {
      .damage = [](FixtureBook& b) { b.replace("JPG", "BOOK", assetBytes("tests/ui/fixtures/cmyk-adobe.jpg")); },
      .view = kIntroduction,
      .folder = {},
-     .check = [](Faults& f) {
-         const QImage& picture = f.bookf->Image1->image();
-         ASSERT_EQ(picture.size(), QSize(32, 32));
-         const QRgb topLeft = picture.pixel(8, 8);  // the fixture's red quadrant
-         EXPECT_GT(qRed(topLeft), 180);
-         EXPECT_LT(qGreen(topLeft), 60);
-         EXPECT_LT(qBlue(topLeft), 60);
-     }},
+     .check =
+         [](Faults& f) {
+             const QImage& picture = f.bookf->Image1->image();
+             ASSERT_EQ(picture.size(), QSize(32, 32));
+             const QRgb topLeft = picture.pixel(8, 8);  // the fixture's red quadrant
+             EXPECT_GT(qRed(topLeft), 180);
+             EXPECT_LT(qGreen(topLeft), 60);
+             EXPECT_LT(qBlue(topLeft), 60);
+         }},
     {.name = "DeeplyNestedSection",
      .damage = [](FixtureBook& b) { b.replace("RTF", "TRIAL4", FixtureBook::deflate(nestedGroups(100000))); },
      .act = readSection(4),
      .view = u8("عميق"),
      .folder = {},
-     .check = [](Faults& f) {
-         EXPECT_TRUE(f.bookf->RichEdit1->text().contains(u8("آخر"))) << "the text after the groups shows too";
-     }},
+     .check =
+         [](Faults& f) {
+             EXPECT_TRUE(f.bookf->RichEdit1->text().contains(u8("آخر"))) << "the text after the groups shows too";
+         }},
     {.name = "MoreHitsThanTheTableHolds",
      .act = searchFor(kHitLetter),
      .view = kIntroduction,
      .folder = {"5.rtf"},  // a search leaves the scratch file in place
-     .check = [](Faults& f) {
-         ASSERT_EQ(f.searchf->ListBox1->count(), Tsearchf::kHitTableSize) << "the search stops at the table's end";
-         const QString& chapter = f.searchf->RichEdit1->text();
-         for (int i = 1; i <= Tsearchf::kHitTableSize; ++i) {
-             const Tser_table& hit = f.searchf->hit(i);
-             ASSERT_EQ(hit.section, 5) << i;
-             ASSERT_EQ(chapter.mid(hit.start, hit.length), kHitLetter) << i;
-         }
-         for (const int row : {0, Tsearchf::kHitTableSize / 2, Tsearchf::kHitTableSize - 1}) {
-             SCOPED_TRACE(row);
-             f.openLine(row);
-             EXPECT_TRUE(f.bookf->isVisible());
-             EXPECT_EQ(f.bookf->ListBox1->itemIndex(), 4);
-             EXPECT_EQ(f.bookf->RichEdit1->selStart(), 2 * row);
-             EXPECT_EQ(f.bookf->RichEdit1->textCursor().selectedText(), kHitLetter);
-             f.bookf->Label1->click();  // back to the results
-         }
-     }},
+     .check =
+         [](Faults& f) {
+             ASSERT_EQ(f.searchf->ListBox1->count(), Tsearchf::kHitTableSize) << "the search stops at the table's end";
+             const QString& chapter = f.searchf->RichEdit1->text();
+             for (int i = 1; i <= Tsearchf::kHitTableSize; ++i) {
+                 const Tser_table& hit = f.searchf->hit(i);
+                 ASSERT_EQ(hit.section, 5) << i;
+                 ASSERT_EQ(chapter.mid(hit.start, hit.length), kHitLetter) << i;
+             }
+             for (const int row : {0, Tsearchf::kHitTableSize / 2, Tsearchf::kHitTableSize - 1}) {
+                 SCOPED_TRACE(row);
+                 f.openLine(row);
+                 EXPECT_TRUE(f.bookf->isVisible());
+                 EXPECT_EQ(f.bookf->ListBox1->itemIndex(), 4);
+                 EXPECT_EQ(f.bookf->RichEdit1->selStart(), 2 * row);
+                 EXPECT_EQ(f.bookf->RichEdit1->textCursor().selectedText(), kHitLetter);
+                 f.bookf->Label1->click();  // back to the results
+             }
+         }},
     {.name = "PrinterRefusesJobs",
      .needsPrintQueue = true,
      .plant = [](Faults& f) { f.defaultQueue().reject(); },
@@ -428,11 +442,12 @@ const Fault kFaults[] = {
     {.name = "NoPrintServer",
      .needsPrintQueue = true,
      .plant = [](Faults& f) { f.defaultQueue(); },
-     .act = [](Faults& f) {
-         f.deadServer.emplace(f.root);
-         f.bookf->Label5->click();
-         f.deadServer.reset();
-     },
+     .act =
+         [](Faults& f) {
+             f.deadServer.emplace(f.root);
+             f.bookf->Label5->click();
+             f.deadServer.reset();
+         },
      .message = "The print server cannot be reached",
      .view = kIntroduction,
      .folder = {},

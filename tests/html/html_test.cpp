@@ -11,8 +11,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "error/error.h"
 #include "content/resources.h"
+#include "error/error.h"
 #include "html/html.h"
 #include "message_boxes.h"
 #include "test_folder.h"

@@ -3,18 +3,18 @@
 #include <fstream>
 #include <string>
 
+#include <QAbstractTextDocumentLayout>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFontInfo>
 #include <QImage>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
-#include <QAbstractTextDocumentLayout>
-#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextFrame>
-#include <QTextTable>
 #include <QTextLayout>
+#include <QTextTable>
 #include <gtest/gtest.h>
 
 #include "test_folder.h"
@@ -229,19 +229,22 @@ TEST_F(View, TablesNestedPastTheCapShowAsTextAndNothingIsLost)
     struct Case {
         const char* what;
         std::string html;
-        int depth;  // of the document shown
+        int depth;   // of the document shown
         int levels;  // words "level<n>" on the page
     };
     const Case cases[] = {
         {"at the cap", nestedTables(ui::kMaxTableNesting), ui::kMaxTableNesting, ui::kMaxTableNesting},
         {"past it", nestedTables(16), ui::kMaxTableNesting, 16},
         {"past it, tags in capitals and spaced", nestedTables(40, "< TABLE border=1><TR>"), ui::kMaxTableNesting, 40},
-        {"many tables side by side", "<html><body>" + [] {
-             std::string tables;
-             for (int n = 1; n <= 3 * ui::kMaxTableNesting; ++n)
-                 tables += "<table><tr><td>level" + std::to_string(n) + "</td></tr></table>";
-             return tables;
-         }() + "</body></html>",
+        {"many tables side by side",
+         "<html><body>" +
+             [] {
+                 std::string tables;
+                 for (int n = 1; n <= 3 * ui::kMaxTableNesting; ++n)
+                     tables += "<table><tr><td>level" + std::to_string(n) + "</td></tr></table>";
+                 return tables;
+             }() +
+             "</body></html>",
          1, 3 * ui::kMaxTableNesting},
     };
     for (const Case& c : cases) {
@@ -292,14 +295,13 @@ TEST_F(View, TheDirectionComesFromHtmlOrBodyAndAPageThatNamesNoneLeavesItToThePa
     };
     const Case cases[] = {
         {"body", "<html><body dir=rtl><p>x</p></body></html>", Qt::RightToLeft, Qt::RightToLeft},
-        {"html, quoted in capitals", "<HTML DIR='RTL'><body><p>x</p></body></html>", Qt::RightToLeft,
-         Qt::RightToLeft},
+        {"html, quoted in capitals", "<HTML DIR='RTL'><body><p>x</p></body></html>", Qt::RightToLeft, Qt::RightToLeft},
         {"body overrides html", "<html dir=\"rtl\"><body dir=\"ltr\"><p>x</p></body></html>", Qt::LeftToRight,
          Qt::LeftToRight},
-        {"none: the window's direction and per-paragraph text", "<html><body><p>x</p></body></html>",
-         Qt::LeftToRight, Qt::LayoutDirectionAuto},
-        {"a dir on a later tag is the paragraph's own", "<html><body><p dir=rtl>x</p></body></html>",
-         Qt::LeftToRight, Qt::LayoutDirectionAuto},
+        {"none: the window's direction and per-paragraph text", "<html><body><p>x</p></body></html>", Qt::LeftToRight,
+         Qt::LayoutDirectionAuto},
+        {"a dir on a later tag is the paragraph's own", "<html><body><p dir=rtl>x</p></body></html>", Qt::LeftToRight,
+         Qt::LayoutDirectionAuto},
     };
     for (const Case& c : cases) {
         writeFile(folder / "page.htm", c.html);
@@ -339,9 +341,11 @@ TEST_F(View, ReadsPicturesFromThePagesFolderAndNothingElse)
     writeFile(folder / "page.htm",
               "<html><body><p>"
               "<img src=\"page_files/beside.png\"><img src=\"../outside.png\"><img src=\"page_files/link.png\">"
-              "<img src=\"page_files/cwd.png\"><img src=\"file://" + (root / "outside.png").string() + "\">"
-              "<img src=\"not_a_picture.png\"><img src=\"http://127.0.0.1:9/remote.png\">"
-              "</p></body></html>");
+              "<img src=\"page_files/cwd.png\"><img src=\"file://" +
+                  (root / "outside.png").string() +
+                  "\">"
+                  "<img src=\"not_a_picture.png\"><img src=\"http://127.0.0.1:9/remote.png\">"
+                  "</p></body></html>");
 
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(qpath(root / "cwd")));

@@ -65,8 +65,7 @@ TEST_P(Fixture, EveryTruncationKeepsTheTextBeforeTheCut)
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, Fixture,
-                         testing::Values("richedit-1256", "libreoffice-html", "libreoffice-1256", "abiword",
-                                         "pandoc"),
+                         testing::Values("richedit-1256", "libreoffice-html", "libreoffice-1256", "abiword", "pandoc"),
                          [](const auto& info) {
                              std::string name = info.param;
                              std::replace(name.begin(), name.end(), '-', '_');

@@ -7,22 +7,25 @@
 
 #include <gtest/gtest.h>
 
-#include "text/codepage.h"
 #include "rtf/reader.h"
 #include "rtf/tokenizer.h"
+#include "text/codepage.h"
 
 namespace {
 
-std::string textOf(const std::string& rtf) { return text::toUtf8(rtf::read(rtf).plainText()); }
+std::string textOf(const std::string& rtf)
+{
+    return text::toUtf8(rtf::read(rtf).plainText());
+}
 
 TEST(ReaderDamage, UnbalancedBraces)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {R"({\rtf1 a{\b b)", "ab"},                  // never closed
-        {R"({\rtf1 a{\*\skipped{x)", "a"},            // cut inside a skipped group
-        {R"({\rtf1 a}} b})", "a"},                    // the document ends with its own group
-        {R"({\rtf1{\fonttbl{\f0 Arial;}x)", ""},      // cut inside the font table
-        {R"({\rtf1 a{\footnote n)", "a\nn"},          // cut inside a footnote
+        {R"({\rtf1 a{\b b)", "ab"},               // never closed
+        {R"({\rtf1 a{\*\skipped{x)", "a"},        // cut inside a skipped group
+        {R"({\rtf1 a}} b})", "a"},                // the document ends with its own group
+        {R"({\rtf1{\fonttbl{\f0 Arial;}x)", ""},  // cut inside the font table
+        {R"({\rtf1 a{\footnote n)", "a\nn"},      // cut inside a footnote
     };
     for (const auto& [rtf, text] : cases)
         EXPECT_EQ(textOf(rtf), text) << rtf;

@@ -41,7 +41,10 @@ Format formatOf(const rtf::Document& doc, const rtf::RunView& run)
     return {std::string(doc.fontName(run.format)), rest};
 }
 
-std::string text(const rtf::RunView& run) { return text::toUtf8(run.text); }
+std::string text(const rtf::RunView& run)
+{
+    return text::toUtf8(run.text);
+}
 
 // The first run of a one-paragraph document.
 Format firstFormat(const std::string& rtf)
@@ -55,9 +58,9 @@ Format firstFormat(const std::string& rtf)
 
 TEST(ReaderRuns, FormatChangesStartRunsAndGroupsRestoreThem)
 {
-    const rtf::Document doc = rtf::read(
-        R"({\rtf1{\fonttbl{\f0 Arial;}{\f1\fcharset178 Simplified Arabic;}}{\colortbl;\red255\green0\blue0;})"
-        R"(\f1\fs28\b\cf1\rtlch x{\i y}z\ul w\ulnone\b0 v\plain u})");
+    const rtf::Document doc =
+        rtf::read(R"({\rtf1{\fonttbl{\f0 Arial;}{\f1\fcharset178 Simplified Arabic;}}{\colortbl;\red255\green0\blue0;})"
+                  R"(\f1\fs28\b\cf1\rtlch x{\i y}z\ul w\ulnone\b0 v\plain u})");
     ASSERT_EQ(doc.paragraphs.size(), 1u);
     const auto runs = doc.runsOf(0);
     ASSERT_EQ(runs.size(), 6u);
@@ -149,8 +152,8 @@ TEST(ReaderRuns, RightToLeftVariantsCountInRightToLeftText)
     Format rtlArabic = format("Arabic", 32, false, true);
     rtlArabic.rest.direction = Direction::RightToLeft;
 
-    EXPECT_EQ(runOf("\\ltrch \\rtlch\\ab"), rtlBold);                   // LibreOffice
-    EXPECT_EQ(runOf("\\rtlch\\b"), rtlBold);                             // the rich-edit control
+    EXPECT_EQ(runOf("\\ltrch \\rtlch\\ab"), rtlBold);                       // LibreOffice
+    EXPECT_EQ(runOf("\\rtlch\\b"), rtlBold);                                // the rich-edit control
     EXPECT_EQ(runOf("\\rtlch\\fcs1\\ab\\af1 \\ltrch\\fcs0\\b\\f0"), bold);  // Word
     EXPECT_EQ(runOf("\\b\\rtlch\\ab0"), rtlPlain);
     EXPECT_EQ(runOf("\\rtlch\\af1\\afs32\\ai"), rtlArabic);
@@ -195,7 +198,7 @@ TEST(ReaderParagraphs, PropertiesLastUntilPard)
 TEST(ReaderParagraphs, Alignments)
 {
     const std::vector<std::pair<std::string, Align>> cases = {
-        {"\\ql", Align::Left}, {"\\qr", Align::Right}, {"\\qc", Align::Center},
+        {"\\ql", Align::Left},    {"\\qr", Align::Right},   {"\\qc", Align::Center},
         {"\\qj", Align::Justify}, {"\\qd", Align::Justify}, {"\\qc\\pard", Align::Left},
     };
     for (const auto& [words, align] : cases)

@@ -46,12 +46,30 @@ void release(void* pointer) noexcept
 
 }  // namespace
 
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void operator delete(void* pointer) noexcept { release(pointer); }
-void operator delete[](void* pointer) noexcept { release(pointer); }
-void operator delete(void* pointer, std::size_t) noexcept { release(pointer); }
-void operator delete[](void* pointer, std::size_t) noexcept { release(pointer); }
+void* operator new(std::size_t size)
+{
+    return allocate(size);
+}
+void* operator new[](std::size_t size)
+{
+    return allocate(size);
+}
+void operator delete(void* pointer) noexcept
+{
+    release(pointer);
+}
+void operator delete[](void* pointer) noexcept
+{
+    release(pointer);
+}
+void operator delete(void* pointer, std::size_t) noexcept
+{
+    release(pointer);
+}
+void operator delete[](void* pointer, std::size_t) noexcept
+{
+    release(pointer);
+}
 
 namespace {
 
@@ -86,7 +104,10 @@ std::string times(const std::string& unit, std::size_t size = 1 << 20)
     return repeated;
 }
 
-std::string document(const std::string& body) { return "{\\rtf1 " + body + "}"; }
+std::string document(const std::string& body)
+{
+    return "{\\rtf1 " + body + "}";
+}
 
 // A hundred fonts and a hundred colours for the formats below to choose from.
 std::string tables()
@@ -137,7 +158,10 @@ struct MemoryCase {
     std::function<std::string()> rtf;
 };
 
-void PrintTo(const MemoryCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MemoryCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ReaderMemory : public testing::TestWithParam<MemoryCase> {};
 
@@ -149,9 +173,8 @@ TEST_P(ReaderMemory, PeakStaysWithinTenTimesTheInput)
     const std::string rtf = GetParam().rtf();
     const std::size_t peak = peakOfRead(rtf);
     RecordProperty("peak_per_input_byte", std::to_string(double(peak) / double(rtf.size())));
-    EXPECT_LE(peak, 10 * rtf.size() + kFixedBytes)
-        << "input " << rtf.size() << " bytes, peak " << peak << " bytes: " << double(peak) / double(rtf.size())
-        << " times";
+    EXPECT_LE(peak, 10 * rtf.size() + kFixedBytes) << "input " << rtf.size() << " bytes, peak " << peak
+                                                   << " bytes: " << double(peak) / double(rtf.size()) << " times";
 }
 
 const MemoryCase kHostile[] = {

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "text/codepage.h"
 #include "rtf/reader.h"
+#include "text/codepage.h"
 
 namespace {
 
@@ -16,7 +16,10 @@ struct TextCase {
     std::string text;  // UTF-8 of the plain text
 };
 
-void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TextCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ReaderText : public testing::TestWithParam<TextCase> {};
 
@@ -34,7 +37,11 @@ const TextCase kEscapes[] = {
     {"delimiter_space_is_consumed", R"({\rtf1 \b  two\b0 x})", " twox"},
     {"line_breaks_in_source_are_ignored", "{\\rtf1 a\r\nb\nc\rd}", "abcd"},
     {"backslash_newline_is_a_paragraph", "{\\rtf1 a\\\nb\\\r\nc}", "a\nb\nc"},
-    {"raw_tab_and_control_bytes", std::string("{\\rtf1 a\tb\x01" "c") + '\0' + "d}", "a\tbcd"},
+    {"raw_tab_and_control_bytes",
+     std::string("{\\rtf1 a\tb\x01"
+                 "c") +
+         '\0' + "d}",
+     "a\tbcd"},
     {"unknown_words_are_ignored", R"({\rtf1 a\foo b\bar12 c{\baz d}})", "abcd"},
     {"stray_quote", R"({\rtf1 a\'zz})", "azz"},
 };
@@ -62,13 +69,13 @@ INSTANTIATE_TEST_SUITE_P(Unicode, ReaderText, testing::ValuesIn(kUnicode),
 const TextCase kCodePages[] = {
     {"ansicpg", R"({\rtf1\ansi\ansicpg1256 \'c7\'e1})", "\u0627\u0644"},
     {"ansi_default", R"({\rtf1\ansi \'e9\'80})", "\u00E9\u20AC"},
-    {"font_charset_wins",
-     R"({\rtf1\ansi{\fonttbl{\f0\fnil\fcharset178 A;}{\f1\fnil\fcharset161 G;}}\f0\'c7\f1\'e1})", "\u0627\u03B1"},
+    {"font_charset_wins", R"({\rtf1\ansi{\fonttbl{\f0\fnil\fcharset178 A;}{\f1\fnil\fcharset161 G;}}\f0\'c7\f1\'e1})",
+     "\u0627\u03B1"},
     {"default_font_charset", R"({\rtf1\ansi\deff1{\fonttbl{\f0 X;}{\f1\fcharset204 C;}}\'c0})", "\u0410"},
-    {"symbol_charset_uses_document_page",
-     R"({\rtf1\ansi\ansicpg1256{\fonttbl{\f0\fcharset2 Symbol;}}\f0\'c7})", "\u0627"},
-    {"plain_returns_to_default_font",
-     R"({\rtf1{\fonttbl{\f0\fcharset0 L;}{\f1\fcharset178 A;}}\f1\'c7\plain\'c7})", "\u0627\u00C7"},
+    {"symbol_charset_uses_document_page", R"({\rtf1\ansi\ansicpg1256{\fonttbl{\f0\fcharset2 Symbol;}}\f0\'c7})",
+     "\u0627"},
+    {"plain_returns_to_default_font", R"({\rtf1{\fonttbl{\f0\fcharset0 L;}{\f1\fcharset178 A;}}\f1\'c7\plain\'c7})",
+     "\u0627\u00C7"},
     {"font_code_page", R"({\rtf1{\fonttbl{\f0\cpg1251 C;}}\f0\'c0})", "\u0410"},
     {"raw_eight_bit_text", "{\\rtf1\\ansicpg1256 \xC7\xE1}", "\u0627\u0644"},
     {"mac", R"({\rtf1\mac \'8e})", "\u00E9"},
@@ -120,8 +127,7 @@ const TextCase kDestinations[] = {
     {"list_numbers_kept", R"({\rtf1{\listtext 1.\tab}A\par{\pntext\'b7\tab}B})", "1.\tA\n\u00B7\tB"},
     {"legacy_numbering_definition_skipped", R"({\rtf1{\*\pn\pnlvlblt{\pntxtb \'b7}}x})", "x"},
     {"unicode_pair_takes_unicode_part", R"({\rtf1{\upr{ansi}{\*\ud{uni}}}})", "uni"},
-    {"font_and_colour_tables_are_not_text",
-     R"({\rtf1{\fonttbl{\f0 Arial;}}{\colortbl;\red1\green2\blue3;}x})", "x"},
+    {"font_and_colour_tables_are_not_text", R"({\rtf1{\fonttbl{\f0 Arial;}}{\colortbl;\red1\green2\blue3;}x})", "x"},
     {"bookmarks_skipped", R"({\rtf1{\*\bkmkstart b}x{\*\bkmkend b}})", "x"},
     {"binary_data_skipped", "{\\rtf1 a{\\*\\blipuid \\bin3 }}}}b\\bin2 {}c}", "abc"},
     {"binary_negative_length", R"({\rtf1 a\bin-5 x})", "ax"},
@@ -137,14 +143,12 @@ const TextCase kTables[] = {
     {"cells_and_rows",
      R"({\rtf1\trowd\cellx1\cellx2\pard\intbl A\cell B\cell\row\pard\intbl C\cell D\cell\row\pard after\par})",
      "A\tB\nC\tD\nafter\n"},
-    {"empty_cells_between_kept_at_end_dropped",
-     R"({\rtf1\trowd\pard\intbl A\cell\cell C\cell\cell\row})", "A\t\tC\n"},
+    {"empty_cells_between_kept_at_end_dropped", R"({\rtf1\trowd\pard\intbl A\cell\cell C\cell\cell\row})", "A\t\tC\n"},
     {"empty_first_cell", R"({\rtf1 intro\par\trowd\cellx1\cellx2\pard\intbl\cell B\cell\row})", "intro\n\tB\n"},
     {"cell_paragraph_ends_with_the_cell",
      R"({\rtf1{\trowd\cellx1\cellx2\intbl{\pard A\par}\cell{\pard B\par}\cell\intbl\row}})", "A\tB\n"},
     {"paragraphs_in_a_cell", R"({\rtf1\trowd\pard\intbl A\par B\cell C\cell\row})", "A\nB\tC\n"},
-    {"empty_row_leaves_nothing", R"({\rtf1\trowd\pard\intbl A\cell\row\trowd\pard\intbl\cell\row after})",
-     "A\nafter"},
+    {"empty_row_leaves_nothing", R"({\rtf1\trowd\pard\intbl A\cell\row\trowd\pard\intbl\cell\row after})", "A\nafter"},
     {"nested",
      R"({\rtf1\trowd\cellx5\pard\intbl\itap2 A\nestcell B\nestcell{\*\nesttableprops\trowd\cellx1\nestrow})"
      R"({\nonesttables fallback\par}\pard\intbl\itap1 outer\cell\row\pard\itap0 out\par})",
@@ -171,8 +175,8 @@ TEST(ReaderFonts, NamesInTheirOwnCodePageTrimmedAndWithoutAlternatives)
 
 TEST(ReaderRefuses, InputThatIsNotRtf)
 {
-    const std::vector<std::string> notRtf = {"", "   ", "hello", "{\\rt", "{rtf1}", "{ \\rtf1 x}", "\\rtf1",
-                                             "<html>", std::string("\0{\\rtf1}", 8)};
+    const std::vector<std::string> notRtf = {
+        "", "   ", "hello", "{\\rt", "{rtf1}", "{ \\rtf1 x}", "\\rtf1", "<html>", std::string("\0{\\rtf1}", 8)};
     for (const std::string& bytes : notRtf)
         EXPECT_THROW(rtf::read(bytes), rtf::NotRtf) << bytes;
 
@@ -186,7 +190,8 @@ TEST(ReaderRefuses, InputThatIsNotRtf)
 
 TEST(ReaderRefuses, NothingThatStartsAsRtf)
 {
-    for (const std::string bytes : {"{\\rtf", " \r\n\t{\\rtf1 x}", "\xEF\xBB\xBF{\\rtf1 x}", "\xEF\xBB\xBF \n{\\rtf1 x}"})
+    for (const std::string bytes :
+         {"{\\rtf", " \r\n\t{\\rtf1 x}", "\xEF\xBB\xBF{\\rtf1 x}", "\xEF\xBB\xBF \n{\\rtf1 x}"})
         EXPECT_NO_THROW(rtf::read(bytes)) << bytes;
 }
 

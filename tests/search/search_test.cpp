@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "book/book.h"
-#include "text/readfile.h"
 #include "content/unpack.h"
 #include "fixture_book.h"
 #include "message_boxes.h"
 #include "search/search.h"
 #include "test_folder.h"
+#include "text/readfile.h"
 #include "ui/application.h"
 
 namespace fs = std::filesystem;
@@ -77,8 +77,8 @@ TEST_F(SearchWindow, ListsEveryOccurrenceInBookOrderBackedByTheHitTable)
 {
     search(u8("سفينة"));
     const QString intro = u8("المقدمة"), chapter3 = u8("الفصل الثالث: آداب صحبة الكتاب");
-    EXPECT_EQ(lines(), (QStringList{u8("سفينة") + kGap + intro, u8("سفينة") + kGap + intro,
-                                    u8("سفينة") + kGap + chapter3}));
+    EXPECT_EQ(lines(),
+              (QStringList{u8("سفينة") + kGap + intro, u8("سفينة") + kGap + intro, u8("سفينة") + kGap + chapter3}));
     struct Hit {
         int start, length, section;
         QString title;
@@ -113,8 +113,8 @@ TEST_F(SearchWindow, NothingFoundClearsTheLinesAndSaysSo)
         const char* what;
         QString term;
     };
-    for (const Case& c : {Case{"no occurrence", u8("غواصة")}, Case{"empty term", QString()},
-                          Case{"other case of a letter", "X"}}) {
+    for (const Case& c :
+         {Case{"no occurrence", u8("غواصة")}, Case{"empty term", QString()}, Case{"other case of a letter", "X"}}) {
         SCOPED_TRACE(c.what);
         search(u8("سفينة"));
         ASSERT_EQ(searchf.ListBox1->count(), 3);

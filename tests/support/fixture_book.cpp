@@ -18,8 +18,9 @@ std::string FixtureBook::deflate(const std::string& text)
 
 std::string FixtureBook::rtf(const QStringList& paragraphs)
 {
-    std::string out = "{\\rtf1\\ansi\\ansicpg1256\\deff0\\deflang1025{\\fonttbl{\\f0\\fnil\\fcharset178 Simplified Arabic;}}"
-                      "\\uc0\\pard\\rtlpar\\qj\\f0\\fs24 ";
+    std::string out =
+        "{\\rtf1\\ansi\\ansicpg1256\\deff0\\deflang1025{\\fonttbl{\\f0\\fnil\\fcharset178 Simplified Arabic;}}"
+        "\\uc0\\pard\\rtlpar\\qj\\f0\\fs24 ";
     for (const QString& paragraph : paragraphs) {
         for (const QChar c : paragraph) {
             const char16_t u = c.unicode();

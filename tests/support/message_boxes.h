@@ -9,7 +9,7 @@ public:
     MessageBoxes();
     ~MessageBoxes();
 
-    QStringList texts;    // every box answered, in order
+    QStringList texts;  // every box answered, in order
     QStringList titles;
 
 private:

@@ -48,7 +48,10 @@ const std::map<std::pair<int, int>, char32_t> kOwnersMapping = {
     {{10000, 0xF0}, 0xF8FF},
 };
 
-void PrintTo(const PageCase& c, std::ostream* os) { *os << c.iconvName; }
+void PrintTo(const PageCase& c, std::ostream* os)
+{
+    *os << c.iconvName;
+}
 
 class EveryByte : public testing::TestWithParam<PageCase> {};
 
@@ -72,12 +75,10 @@ TEST_P(EveryByte, MatchesIconv)
 }
 
 INSTANTIATE_TEST_SUITE_P(CodePages, EveryByte,
-                         testing::Values(PageCase{1256, "CP1256"}, PageCase{1250, "CP1250"},
-                                         PageCase{1251, "CP1251"}, PageCase{1252, "CP1252"},
-                                         PageCase{1253, "CP1253"}, PageCase{1254, "CP1254"},
-                                         PageCase{1255, "CP1255"}, PageCase{1257, "CP1257"},
-                                         PageCase{1258, "CP1258"}, PageCase{874, "CP874"},
-                                         PageCase{437, "IBM437"}, PageCase{850, "IBM850"},
+                         testing::Values(PageCase{1256, "CP1256"}, PageCase{1250, "CP1250"}, PageCase{1251, "CP1251"},
+                                         PageCase{1252, "CP1252"}, PageCase{1253, "CP1253"}, PageCase{1254, "CP1254"},
+                                         PageCase{1255, "CP1255"}, PageCase{1257, "CP1257"}, PageCase{1258, "CP1258"},
+                                         PageCase{874, "CP874"}, PageCase{437, "IBM437"}, PageCase{850, "IBM850"},
                                          PageCase{28596, "ISO-8859-6"}, PageCase{28591, "ISO-8859-1"},
                                          PageCase{10000, "MACINTOSH"}),
                          [](const auto& info) { return std::to_string(info.param.codePage); });
@@ -101,9 +102,8 @@ TEST(CodePage, UnknownPageReadsAsWindowsLatin)
 TEST(CodePage, CharsetNumbers)
 {
     const std::vector<std::pair<int, int>> cases = {
-        {0, 1252},   {161, 1253}, {162, 1254}, {163, 1258}, {177, 1255}, {178, 1256},
-        {186, 1257}, {204, 1251}, {222, 874},  {238, 1250}, {77, 10000}, {255, 850},
-        {1, 0},      {2, 0},      {3, 0},      {-7, 0},
+        {0, 1252},  {161, 1253}, {162, 1254}, {163, 1258}, {177, 1255}, {178, 1256}, {186, 1257}, {204, 1251},
+        {222, 874}, {238, 1250}, {77, 10000}, {255, 850},  {1, 0},      {2, 0},      {3, 0},      {-7, 0},
     };
     for (const auto& [charset, codePage] : cases)
         EXPECT_EQ(text::codePageForCharset(charset), codePage) << "charset " << charset;
@@ -112,12 +112,28 @@ TEST(CodePage, CharsetNumbers)
 TEST(CodePage, Names)
 {
     const std::vector<std::pair<const char*, int>> cases = {
-        {"windows-1256", 1256}, {"Windows-1256", 1256}, {"cp1256", 1256},     {"CP1252", 1252},
-        {"x-cp1250", 1250},     {" windows-874 ", 874}, {"tis-620", 874},     {"iso-8859-6", 28596},
-        {"ISO_8859-6", 28596},  {"iso-8859-1", 28591},  {"latin1", 28591},    {"us-ascii", 20127},
-        {"utf-8", 65001},       {"UTF8", 65001},        {"ibm437", 437},      {"macintosh", 10000},
-        {"", 0},                {"windows-", 0},        {"windows-932", 0},   {"cp1256x", 0},
-        {"klingon", 0},         {"windows-99999999999", 0},
+        {"windows-1256", 1256},
+        {"Windows-1256", 1256},
+        {"cp1256", 1256},
+        {"CP1252", 1252},
+        {"x-cp1250", 1250},
+        {" windows-874 ", 874},
+        {"tis-620", 874},
+        {"iso-8859-6", 28596},
+        {"ISO_8859-6", 28596},
+        {"iso-8859-1", 28591},
+        {"latin1", 28591},
+        {"us-ascii", 20127},
+        {"utf-8", 65001},
+        {"UTF8", 65001},
+        {"ibm437", 437},
+        {"macintosh", 10000},
+        {"", 0},
+        {"windows-", 0},
+        {"windows-932", 0},
+        {"cp1256x", 0},
+        {"klingon", 0},
+        {"windows-99999999999", 0},
     };
     for (const auto& [name, codePage] : cases)
         EXPECT_EQ(text::codePageByName(name), codePage) << '"' << name << '"';
@@ -131,14 +147,14 @@ TEST(Utf8, WellFormed)
 TEST(Utf8, EachMalformedSequenceIsOneReplacement)
 {
     const std::vector<std::pair<std::string, std::u16string>> cases = {
-        {"\x80x", u"\uFFFDx"},                 // a continuation byte alone
-        {"\xC0\x80x", u"\uFFFD\uFFFDx"},       // an overlong form: C0 never starts one
-        {"\xE0\x80\x80", u"\uFFFD\uFFFD\uFFFD"},  // overlong three-byte form
-        {"\xE2\x82x", u"\uFFFDx"},             // cut short
-        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // a surrogate
+        {"\x80x", u"\uFFFDx"},                              // a continuation byte alone
+        {"\xC0\x80x", u"\uFFFD\uFFFDx"},                    // an overlong form: C0 never starts one
+        {"\xE0\x80\x80", u"\uFFFD\uFFFD\uFFFD"},            // overlong three-byte form
+        {"\xE2\x82x", u"\uFFFDx"},                          // cut short
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},            // a surrogate
         {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
         {"\xFF", u"\uFFFD"},
-        {"\xF0\x9F\x98", u"\uFFFD"},           // the end comes first
+        {"\xF0\x9F\x98", u"\uFFFD"},  // the end comes first
     };
     for (const auto& [bytes, expected] : cases)
         EXPECT_EQ(text::decode(text::kUtf8CodePage, bytes), expected);

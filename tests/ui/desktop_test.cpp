@@ -104,8 +104,8 @@ int taskBarEntries(const std::vector<const QWidget*>& windows)
         bool tied = false;
         for (const QWidget* below = window; !tied;) {
             const WId parent = transientFor(*below);
-            const auto next = std::find_if(windows.begin(), windows.end(),
-                                           [&](const QWidget* w) { return w->winId() == parent; });
+            const auto next =
+                std::find_if(windows.begin(), windows.end(), [&](const QWidget* w) { return w->winId() == parent; });
             if (parent == 0 || next == windows.end())
                 break;
             tied = listed.contains(parent);

@@ -59,19 +59,12 @@ struct TypingCase {
 TEST_F(ArabicLayout, TermBoxTypesTheArabicOfEachKey)
 {
     const TypingCase cases[] = {
-        {"hl", "ام"},
-        {"fhf", "باب"},
-        {"fQ", "ب\u064E"},                // Shift+q after a letter adds a fatha
-        {"`~", "ذ\u0651"},
-        {"b", "\u0644\u0627"},            // the lam-alef keys, plain and with Shift
-        {"B", "\u0644\u0622"},
-        {"T", "\u0644\u0625"},
-        {"G", "\u0644\u0623"},
-        {"1234567890", "1234567890"},
-        {"()", ")("},                     // mirrored parentheses on Shift+9 and Shift+0
-        {"!@-=\\|", "!@-=\\|"},           // keys the layout leaves as on the US layout
-        {"DF<>?", "][,.؟"},
-        {"k l", "ن م"},
+        {"hl", "ام"},           {"fhf", "باب"},        {"fQ", "ب\u064E"},  // Shift+q after a letter adds a fatha
+        {"`~", "ذ\u0651"},      {"b", "\u0644\u0627"},                     // the lam-alef keys, plain and with Shift
+        {"B", "\u0644\u0622"},  {"T", "\u0644\u0625"}, {"G", "\u0644\u0623"}, {"1234567890", "1234567890"},
+        {"()", ")("},            // mirrored parentheses on Shift+9 and Shift+0
+        {"!@-=\\|", "!@-=\\|"},  // keys the layout leaves as on the US layout
+        {"DF<>?", "][,.؟"},     {"k l", "ن م"},
     };
     for (const auto& [keys, typed] : cases) {
         edit.clear();

@@ -27,7 +27,11 @@ TEST(ListBox, EveryClickIsRaisedAfterTheEventThatMadeIt)
         int row;
     };
     const Way ways[] = {
-        {"a mouse click on an item", [&] { QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, {50, 6}); }, 0},
+        {"a mouse click on an item",
+         [&] {
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, {50, 6});
+         },
+         0},
         {"arrow down", [&] { QTest::keyClick(list, Qt::Key_Down); }, 1},
     };
     for (const Way& way : ways) {

@@ -98,8 +98,8 @@ TEST(PictureDecoder, DecodesFourColourPicturesToTheirColours)
         const QImage image = ui::decodeJpeg(c.bytes, "cmyk");
         ASSERT_EQ(image.size(), QSize(2 * kQuadrantSide, 2 * kQuadrantSide));
         for (int q = 0; q < 4; ++q) {
-            const QRgb found = image.pixel((q % 2) * kQuadrantSide + kQuadrantSide / 2,
-                                           (q / 2) * kQuadrantSide + kQuadrantSide / 2);
+            const QRgb found =
+                image.pixel((q % 2) * kQuadrantSide + kQuadrantSide / 2, (q / 2) * kQuadrantSide + kQuadrantSide / 2);
             EXPECT_NEAR(qRed(found), qRed(kQuadrants[q]), 8) << q;
             EXPECT_NEAR(qGreen(found), qGreen(kQuadrants[q]), 8) << q;
             EXPECT_NEAR(qBlue(found), qBlue(kQuadrants[q]), 8) << q;

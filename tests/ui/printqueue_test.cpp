@@ -8,8 +8,8 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
-#include "error/error.h"
 #include "cups_queues.h"
+#include "error/error.h"
 #include "ui/printqueue.h"
 
 namespace {
@@ -44,14 +44,16 @@ TEST_F(PrintQueueCheck, TellsAJobThatWasTakenFromNoneAndFromOneThatWasCancelled)
     createJob(queue);
     ui::PrintQueue check(QString::fromStdString(queue.name()));
     check.checkReady();
-    EXPECT_EQ(errorText([&] { check.checkJobTaken(); }), kitab::format("The printer %s did not take the job", queue.name()))
+    EXPECT_EQ(errorText([&] { check.checkJobTaken(); }),
+              kitab::format("The printer %s did not take the job", queue.name()))
         << "a job from before the check is not the one sent";
 
     const int sent = createJob(queue);
     EXPECT_EQ(errorText([&] { check.checkJobTaken(); }), "(no error)");
 
     ASSERT_EQ(cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.name().c_str(), sent, 0), IPP_STATUS_OK) << cupsLastErrorString();
-    EXPECT_EQ(errorText([&] { check.checkJobTaken(); }), kitab::format("The print job on %s was cancelled", queue.name()));
+    EXPECT_EQ(errorText([&] { check.checkJobTaken(); }),
+              kitab::format("The print job on %s was cancelled", queue.name()));
 }
 
 TEST_F(PrintQueueCheck, AMissingQueueOrDefaultIsNamedAsSuch)

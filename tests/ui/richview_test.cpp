@@ -51,11 +51,12 @@ TEST(RichViewFormats, EachParagraphAndRunShowsItsFormat)
     QWidget window;
     ui::RichView view{&window};
     // The last paragraph repeats the first one's formats, which the document stores once.
-    view.loadDocument(rtf::read(
-        "{\\rtf1{\\fonttbl{\\f0 Amiri;}{\\f1 DejaVu Sans;}}{\\colortbl;\\red200\\green0\\blue0;}"
-        "\\pard\\qr\\li720\\ri360\\fi-180\\sb120\\sa240\\f1\\fs20\\b bold\\b0\\i italic\\i0\\ul under\\ulnone\\cf1 red\\par"
-        "\\pard\\qc\\f0\\fs24\\cf0 plain\\par"
-        "\\pard\\qr\\li720\\ri360\\fi-180\\sb120\\sa240\\f1\\fs20\\b again}"));
+    view.loadDocument(
+        rtf::read("{\\rtf1{\\fonttbl{\\f0 Amiri;}{\\f1 DejaVu Sans;}}{\\colortbl;\\red200\\green0\\blue0;}"
+                  "\\pard\\qr\\li720\\ri360\\fi-180\\sb120\\sa240\\f1\\fs20\\b bold\\b0\\i italic\\i0\\ul "
+                  "under\\ulnone\\cf1 red\\par"
+                  "\\pard\\qc\\f0\\fs24\\cf0 plain\\par"
+                  "\\pard\\qr\\li720\\ri360\\fi-180\\sb120\\sa240\\f1\\fs20\\b again}"));
     window.show();
 
     struct Fragment {
@@ -207,7 +208,7 @@ TEST_F(View, AFolderOrAnEndlessDeviceIsAnErrorAndTheViewKeepsWhatItShowed)
 }
 
 struct PrintedWord {
-    int page;  // from 1
+    int page;    // from 1
     QRectF box;  // in points from the paper's top left
     QString text;
 };

@@ -8,8 +8,7 @@
 
 class TestForm : public ui::Form {
 public:
-    explicit TestForm(ui::Application& app, ui::FormStyle style = {.clientSize = {200, 100}})
-        : ui::Form(app, style) {}
+    explicit TestForm(ui::Application& app, ui::FormStyle style = {.clientSize = {200, 100}}) : ui::Form(app, style) {}
 
     int shows = 0;
     int closes = 0;

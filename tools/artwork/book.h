@@ -10,4 +10,4 @@ inline constexpr QStringView subtitle{u"رسالة في آداب القراءة"
 inline constexpr QStringView author{u"الشيخ سليمان بن عمر القرطاسي"};
 inline constexpr QStringView publisher{u"مؤسسة الكتاب المضيء"};
 
-} // namespace book
+}  // namespace book

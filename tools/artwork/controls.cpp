@@ -13,7 +13,7 @@ namespace controls {
 namespace {
 
 // The band between two distances outside a rectangle, as a ring to fill.
-QPainterPath ring(const QRect &rect, qreal from, qreal to)
+QPainterPath ring(const QRect& rect, qreal from, qreal to)
 {
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
@@ -23,12 +23,12 @@ QPainterPath ring(const QRect &rect, qreal from, qreal to)
     return path;
 }
 
-qreal cornerRadius(const QRect &rect)
+qreal cornerRadius(const QRect& rect)
 {
     return std::min(6.0, std::min(rect.width(), rect.height()) / 4.0);
 }
 
-QPainterPath roundedBox(const QRectF &box, qreal radius)
+QPainterPath roundedBox(const QRectF& box, qreal radius)
 {
     QPainterPath shape;
     shape.addRoundedRect(box, radius, radius);
@@ -36,7 +36,7 @@ QPainterPath roundedBox(const QRectF &box, qreal radius)
 }
 
 // Leaves room inside a plate's rim for its caption.
-QRectF captionBox(const QRect &rect)
+QRectF captionBox(const QRect& rect)
 {
     const bool large = rect.height() >= 40;
     const qreal side = large ? 6 : 5;
@@ -44,7 +44,7 @@ QRectF captionBox(const QRect &rect)
     return QRectF(rect).adjusted(side, top, -side, -top);
 }
 
-QPainterPath printer(const QRectF &box)
+QPainterPath printer(const QRectF& box)
 {
     const qreal w = box.width();
     const qreal h = box.height();
@@ -61,9 +61,9 @@ QPainterPath printer(const QRectF &box)
     return body.subtracted(slot).united(sheetIn).united(sheetOut);
 }
 
-} // namespace
+}  // namespace
 
-void plate(QPainter &painter, const QRect &rect)
+void plate(QPainter& painter, const QRect& rect)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -96,36 +96,34 @@ void plate(QPainter &painter, const QRect &rect)
     painter.restore();
 }
 
-lettering::Fit sharedFit(std::span<const layout::Button> buttons, const lettering::Fit &fit)
+lettering::Fit sharedFit(std::span<const layout::Button> buttons, const lettering::Fit& fit)
 {
     lettering::Fit shared = fit;
-    for (const layout::Button &button : buttons)
+    for (const layout::Button& button : buttons)
         shared.largest = lettering::largestSize(button.caption, captionBox(button.rect), shared);
     shared.smallest = shared.largest;
     return shared;
 }
 
-void captionButton(QPainter &painter, const layout::Button &button, const lettering::Fit &fit)
+void captionButton(QPainter& painter, const layout::Button& button, const lettering::Fit& fit)
 {
     plate(painter, button.rect);
     lettering::gild(painter, lettering::fitted(button.caption, captionBox(button.rect), fit), true);
 }
 
-void printButton(QPainter &painter, const layout::Button &button)
+void printButton(QPainter& painter, const layout::Button& button)
 {
     plate(painter, button.rect);
     const QRectF box = captionBox(button.rect);
     const QSizeF symbol(17, 14);
     const qreal gap = 5;
-    QPainterPath text = lettering::fitted(button.caption,
-                                          QRectF(box.topLeft(), QSizeF(box.width() - symbol.width() - gap, box.height())),
-                                          {17, 11});
+    QPainterPath text = lettering::fitted(
+        button.caption, QRectF(box.topLeft(), QSizeF(box.width() - symbol.width() - gap, box.height())), {17, 11});
     // Centre text and symbol together, the symbol on the right where a right-to-left line starts.
     const qreal groupWidth = text.boundingRect().width() + gap + symbol.width();
     const qreal left = box.center().x() - groupWidth / 2;
     text.translate(left - text.boundingRect().left(), 0);
-    const QRectF symbolBox(QPointF(left + groupWidth - symbol.width(), box.center().y() - symbol.height() / 2),
-                           symbol);
+    const QRectF symbolBox(QPointF(left + groupWidth - symbol.width(), box.center().y() - symbol.height() / 2), symbol);
     lettering::gild(painter, text, true);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -135,7 +133,7 @@ void printButton(QPainter &painter, const layout::Button &button)
     painter.restore();
 }
 
-void closeButton(QPainter &painter, const QRect &rect)
+void closeButton(QPainter& painter, const QRect& rect)
 {
     plate(painter, rect);
     const QPointF c = QRectF(rect).center();
@@ -151,7 +149,7 @@ void closeButton(QPainter &painter, const QRect &rect)
     painter.restore();
 }
 
-void minimiseButton(QPainter &painter, const QRect &rect)
+void minimiseButton(QPainter& painter, const QRect& rect)
 {
     plate(painter, rect);
     const QPointF c = QRectF(rect).center();
@@ -165,7 +163,7 @@ void minimiseButton(QPainter &painter, const QRect &rect)
     painter.restore();
 }
 
-void controlFrame(QPainter &painter, const QRect &control, const QColor &inside)
+void controlFrame(QPainter& painter, const QRect& control, const QColor& inside)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -180,7 +178,7 @@ void controlFrame(QPainter &painter, const QRect &control, const QColor &inside)
     painter.restore();
 }
 
-void heading(QPainter &painter, QStringView text, const QRectF &band, int pixels, qreal flank)
+void heading(QPainter& painter, QStringView text, const QRectF& band, int pixels, qreal flank)
 {
     const QPainterPath title = lettering::fitted(text, band, {pixels, pixels - 4});
     lettering::gild(painter, title, band.height() < 24);
@@ -203,4 +201,4 @@ void heading(QPainter &painter, QStringView text, const QRectF &band, int pixels
     painter.restore();
 }
 
-} // namespace controls
+}  // namespace controls

@@ -15,22 +15,22 @@ class QPainter;
 namespace controls {
 
 // A raised teal plate with a gold rim filling exactly the rectangle.
-void plate(QPainter &painter, const QRect &rect);
+void plate(QPainter& painter, const QRect& rect);
 // One letter size for a set of buttons: the largest at which every caption fits its plate.
-lettering::Fit sharedFit(std::span<const layout::Button> buttons, const lettering::Fit &fit);
+lettering::Fit sharedFit(std::span<const layout::Button> buttons, const lettering::Fit& fit);
 // A plate with its caption centred in it.
-void captionButton(QPainter &painter, const layout::Button &button, const lettering::Fit &fit);
+void captionButton(QPainter& painter, const layout::Button& button, const lettering::Fit& fit);
 // A plate with a printer drawn before (to the right of) its caption.
-void printButton(QPainter &painter, const layout::Button &button);
-void closeButton(QPainter &painter, const QRect &rect);
-void minimiseButton(QPainter &painter, const QRect &rect);
+void printButton(QPainter& painter, const layout::Button& button);
+void closeButton(QPainter& painter, const QRect& rect);
+void minimiseButton(QPainter& painter, const QRect& rect);
 
 // A tooled frame just outside the control, and the control's own colour inside it.
-void controlFrame(QPainter &painter, const QRect &control, const QColor &inside);
+void controlFrame(QPainter& painter, const QRect& control, const QColor& inside);
 // How far the frame reaches beyond the control, for keeping other drawing clear of it.
 inline constexpr int frameWidth = 4;
 
 // A gold heading centred in its band, with short rules running out from both sides.
-void heading(QPainter &painter, QStringView text, const QRectF &band, int pixels, qreal flank);
+void heading(QPainter& painter, QStringView text, const QRectF& band, int pixels, qreal flank);
 
-} // namespace controls
+}  // namespace controls

@@ -15,20 +15,20 @@ namespace {
 
 const QString family = QStringLiteral("Amiri");
 
-QPainterPath line(QStringView text, const QFont &font)
+QPainterPath line(QStringView text, const QFont& font)
 {
     QPainterPath path;
     path.addText(QPointF(0, 0), font, text.toString());
     return path;
 }
 
-QPainterPath centredOn(const QPainterPath &path, QPointF centre)
+QPainterPath centredOn(const QPainterPath& path, QPointF centre)
 {
     return path.translated(centre - path.boundingRect().center());
 }
 
 // Two lines, the first (read first) on top, each centred on the wider one.
-QPainterPath stacked(QStringView first, QStringView second, const QFont &font)
+QPainterPath stacked(QStringView first, QStringView second, const QFont& font)
 {
     const QPainterPath top = line(first, font);
     const QPainterPath bottom = line(second, font);
@@ -39,14 +39,14 @@ QPainterPath stacked(QStringView first, QStringView second, const QFont &font)
     return both;
 }
 
-bool fits(const QPainterPath &path, const QRectF &box)
+bool fits(const QPainterPath& path, const QRectF& box)
 {
     const QRectF ink = path.boundingRect();
     return ink.width() <= box.width() && ink.height() <= box.height();
 }
 
 // Of all the places a caption can break, the one whose longer line is shortest.
-std::optional<QPainterPath> bestTwoLines(QStringView text, const QFont &font, const QRectF &box)
+std::optional<QPainterPath> bestTwoLines(QStringView text, const QFont& font, const QRectF& box)
 {
     std::optional<QPainterPath> best;
     qreal bestWidth = 0;
@@ -62,7 +62,7 @@ std::optional<QPainterPath> bestTwoLines(QStringView text, const QFont &font, co
 }
 
 // One line if it goes in, else the best two, else nothing.
-std::optional<QPainterPath> atSize(QStringView text, const QRectF &box, int pixels, const Fit &fit)
+std::optional<QPainterPath> atSize(QStringView text, const QRectF& box, int pixels, const Fit& fit)
 {
     const QFont font = amiri(pixels, fit.bold);
     QPainterPath single = line(text, font);
@@ -73,7 +73,7 @@ std::optional<QPainterPath> atSize(QStringView text, const QRectF &box, int pixe
     return std::nullopt;
 }
 
-} // namespace
+}  // namespace
 
 void requireAmiri()
 {
@@ -92,23 +92,23 @@ QFont amiri(int pixels, bool bold)
     return font;
 }
 
-int largestSize(QStringView text, const QRectF &box, const Fit &fit)
+int largestSize(QStringView text, const QRectF& box, const Fit& fit)
 {
     for (int pixels = fit.largest; pixels >= fit.smallest; --pixels) {
         if (atSize(text, box, pixels, fit))
             return pixels;
     }
-    throw std::runtime_error("The caption \"" + text.toString().toStdString()
-                             + "\" does not fit its place in the picture.");
+    throw std::runtime_error("The caption \"" + text.toString().toStdString() +
+                             "\" does not fit its place in the picture.");
 }
 
-QPainterPath fitted(QStringView text, const QRectF &box, const Fit &fit)
+QPainterPath fitted(QStringView text, const QRectF& box, const Fit& fit)
 {
     const int pixels = largestSize(text, box, fit);
     return centredOn(*atSize(text, box, pixels, fit), box.center());
 }
 
-void gild(QPainter &painter, const QPainterPath &text, bool pale)
+void gild(QPainter& painter, const QPainterPath& text, bool pale)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -120,7 +120,7 @@ void gild(QPainter &painter, const QPainterPath &text, bool pale)
     painter.restore();
 }
 
-void paint(QPainter &painter, const QPainterPath &text, const QColor &colour)
+void paint(QPainter& painter, const QPainterPath& text, const QColor& colour)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -129,4 +129,4 @@ void paint(QPainter &painter, const QPainterPath &text, const QColor &colour)
     painter.restore();
 }
 
-} // namespace lettering
+}  // namespace lettering

@@ -14,27 +14,27 @@
 namespace {
 
 struct Output {
-    const char *file;
+    const char* file;
     std::function<QImage()> paint;
 };
 
-void writePicture(const QDir &dir, const Output &output)
+void writePicture(const QDir& dir, const Output& output)
 {
     const QImage image = output.paint();
     const QString path = dir.filePath(QString::fromLatin1(output.file));
     // Quality 92 keeps the gold hairlines clean; the program's decoder wants baseline JPEG,
     // which is what Qt writes unless asked for progressive.
     const bool saved = path.endsWith(QLatin1String(".jpg"))
-        ? image.convertToFormat(QImage::Format_RGB32).save(path, "JPG", 92)
-        : image.save(path, "PNG");
+                           ? image.convertToFormat(QImage::Format_RGB32).save(path, "JPG", 92)
+                           : image.save(path, "PNG");
     if (!saved)
         throw std::runtime_error("Cannot write " + path.toStdString());
     std::printf("%s %dx%d\n", output.file, image.width(), image.height());
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
     // Painting needs no screen; the offscreen platform keeps the tool usable on a build host.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -50,16 +50,13 @@ int main(int argc, char *argv[])
         if (!dir.exists())
             throw std::runtime_error("No such folder: " + std::string(argv[1]));
         const Output outputs[] = {
-            {"splash.jpg", pictures::splash},
-            {"main.jpg", pictures::mainMenu},
-            {"book.jpg", pictures::bookWindow},
-            {"search.jpg", pictures::searchWindow},
-            {"page.jpg", pictures::pageWindow},
-            {"icon.png", pictures::icon},
+            {"splash.jpg", pictures::splash},   {"main.jpg", pictures::mainMenu},
+            {"book.jpg", pictures::bookWindow}, {"search.jpg", pictures::searchWindow},
+            {"page.jpg", pictures::pageWindow}, {"icon.png", pictures::icon},
         };
-        for (const Output &output : outputs)
+        for (const Output& output : outputs)
             writePicture(dir, output);
-    } catch (const std::exception &error) {
+    } catch (const std::exception& error) {
         std::fprintf(stderr, "artwork: %s\n", error.what());
         return 1;
     }

@@ -21,7 +21,7 @@ QPointF polar(QPointF centre, qreal radius, qreal degrees)
 // The dark bed of a tooled line sits a little below it, where the leather is pressed down.
 constexpr QPointF bedOffset{0.0, 1.0};
 
-} // namespace
+}  // namespace
 
 QPainterPath octagram(QPointF centre, qreal radius, qreal turn)
 {
@@ -54,7 +54,7 @@ QPainterPath lozenge(QPointF centre, qreal halfWidth, qreal halfHeight)
     return path;
 }
 
-void tooledStroke(QPainter &painter, const QPainterPath &path, qreal width)
+void tooledStroke(QPainter& painter, const QPainterPath& path, qreal width)
 {
     const QRectF box = path.boundingRect().adjusted(-width, -width, width, width);
     painter.save();
@@ -69,7 +69,7 @@ void tooledStroke(QPainter &painter, const QPainterPath &path, qreal width)
     painter.restore();
 }
 
-void tooledFill(QPainter &painter, const QPainterPath &path)
+void tooledFill(QPainter& painter, const QPainterPath& path)
 {
     painter.save();
     painter.setPen(Qt::NoPen);
@@ -78,7 +78,7 @@ void tooledFill(QPainter &painter, const QPainterPath &path)
     painter.restore();
 }
 
-void blindLattice(QPainter &painter, const QRectF &area, qreal spacing)
+void blindLattice(QPainter& painter, const QRectF& area, qreal spacing)
 {
     const qreal r = spacing * 0.3;
     const qreal tip = r * std::cos(45 * degree);
@@ -111,7 +111,7 @@ void blindLattice(QPainter &painter, const QRectF &area, qreal spacing)
     painter.restore();
 }
 
-void band(QPainter &painter, const QRectF &area)
+void band(QPainter& painter, const QRectF& area)
 {
     painter.save();
     const bool upright = area.height() > area.width();
@@ -156,7 +156,7 @@ void band(QPainter &painter, const QRectF &area)
     painter.restore();
 }
 
-void bandFrame(QPainter &painter, const QRectF &outer, qreal bandWidth)
+void bandFrame(QPainter& painter, const QRectF& outer, qreal bandWidth)
 {
     const qreal w = bandWidth;
     const QRectF inner = outer.adjusted(w, w, -w, -w);
@@ -176,7 +176,7 @@ void bandFrame(QPainter &painter, const QRectF &outer, qreal bandWidth)
     }
 }
 
-void medallion(QPainter &painter, QPointF centre, qreal radius)
+void medallion(QPainter& painter, QPointF centre, qreal radius)
 {
     painter.save();
     QPainterPath disc;
@@ -210,7 +210,7 @@ void medallion(QPainter &painter, QPointF centre, qreal radius)
     painter.restore();
 }
 
-void cornerPieces(QPainter &painter, const QRectF &panel, qreal radius)
+void cornerPieces(QPainter& painter, const QRectF& panel, qreal radius)
 {
     for (const QPointF corner : {panel.topLeft(), panel.topRight(), panel.bottomLeft(), panel.bottomRight()}) {
         painter.save();
@@ -220,7 +220,7 @@ void cornerPieces(QPainter &painter, const QRectF &panel, qreal radius)
     }
 }
 
-void rosette(QPainter &painter, QPointF centre, qreal radius)
+void rosette(QPainter& painter, QPointF centre, qreal radius)
 {
     tooledFill(painter, octagram(centre, radius, 22.5));
     QPainterPath core;
@@ -228,7 +228,7 @@ void rosette(QPainter &painter, QPointF centre, qreal radius)
     painter.fillPath(core, palette::plateBottom);
 }
 
-void rule(QPainter &painter, qreal left, qreal right, qreal y)
+void rule(QPainter& painter, qreal left, qreal right, qreal y)
 {
     const qreal mid = (left + right) / 2;
     const qreal swell = std::min(10.0, (right - left) / 10);
@@ -245,4 +245,4 @@ void rule(QPainter &painter, qreal left, qreal right, qreal y)
     tooledFill(painter, beads);
 }
 
-} // namespace ornament
+}  // namespace ornament

@@ -4,7 +4,7 @@
 
 namespace palette {
 
-QBrush gold(const QRectF &box)
+QBrush gold(const QRectF& box)
 {
     QLinearGradient g(box.topLeft(), box.bottomLeft());
     g.setColorAt(0.0, goldLight);
@@ -16,7 +16,7 @@ QBrush gold(const QRectF &box)
     return g;
 }
 
-QBrush lightGold(const QRectF &box)
+QBrush lightGold(const QRectF& box)
 {
     QLinearGradient g(box.topLeft(), box.bottomLeft());
     g.setColorAt(0.0, goldGlint);
@@ -25,11 +25,11 @@ QBrush lightGold(const QRectF &box)
     return g;
 }
 
-QPen goldPen(const QRectF &box, qreal width)
+QPen goldPen(const QRectF& box, qreal width)
 {
     QPen pen(gold(box), width);
     pen.setJoinStyle(Qt::MiterJoin);
     return pen;
 }
 
-} // namespace palette
+}  // namespace palette

@@ -26,9 +26,9 @@ inline const QColor bookControl{0xff, 0xff, 0xec};
 inline const QColor white{0xff, 0xff, 0xff};
 
 // Burnished gold across the given box: bright crest, darker trough, bright again.
-QBrush gold(const QRectF &box);
+QBrush gold(const QRectF& box);
 // Paler gold for lettering on dark plates, where the trough would read as a smudge.
-QBrush lightGold(const QRectF &box);
-QPen goldPen(const QRectF &box, qreal width);
+QBrush lightGold(const QRectF& box);
+QPen goldPen(const QRectF& box, qreal width);
 
-} // namespace palette
+}  // namespace palette

@@ -24,20 +24,20 @@ QImage ground(QSize size, unsigned seed)
     return image;
 }
 
-void begin(QPainter &p)
+void begin(QPainter& p)
 {
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
 }
 
 // The publisher's imprint, set small between a window's bottom buttons.
-void colophon(QPainter &p, const QRectF &band)
+void colophon(QPainter& p, const QRectF& band)
 {
     controls::heading(p, book::publisher, band, 15, 90);
 }
 
 // Upright bands in the margins either side of a window's controls, broken around a button
 // that reaches into a margin.
-void sideBands(QPainter &p, const QRect &framed, const QRect &avoid)
+void sideBands(QPainter& p, const QRect& framed, const QRect& avoid)
 {
     const qreal width = 16;
     const qreal margin = framed.left() - controls::frameWidth;
@@ -55,11 +55,11 @@ void sideBands(QPainter &p, const QRect &framed, const QRect &avoid)
     }
 }
 
-} // namespace
+}  // namespace
 
 QImage splash()
 {
-    const layout::Splash &s = layout::splash;
+    const layout::Splash& s = layout::splash;
     QImage image = ground(s.pictureSize, 1);
     QPainter p(&image);
     begin(p);
@@ -72,8 +72,7 @@ QImage splash()
     ornament::rule(p, mid - 190, mid - 44, 66);
     ornament::rule(p, mid + 44, mid + 190, 66);
     lettering::gild(p, lettering::fitted(book::title, QRectF(60, 104, 430, 62), {54, 40}));
-    lettering::paint(p, lettering::fitted(book::subtitle, QRectF(80, 172, 390, 30), {26, 20, false}),
-                     palette::cream);
+    lettering::paint(p, lettering::fitted(book::subtitle, QRectF(80, 172, 390, 30), {26, 20, false}), palette::cream);
     ornament::rule(p, mid - 80, mid + 80, 212);
     lettering::gild(p, lettering::fitted(book::author, QRectF(80, 222, 390, 30), {24, 18}), true);
     lettering::paint(p, lettering::fitted(book::publisher, QRectF(150, 262, 250, 22), {17, 13, false}),
@@ -83,7 +82,7 @@ QImage splash()
 
 QImage mainMenu()
 {
-    const layout::MainMenu &m = layout::mainMenu;
+    const layout::MainMenu& m = layout::mainMenu;
     QImage image = ground(m.pictureSize, 2);
     QPainter p(&image);
     begin(p);
@@ -95,8 +94,7 @@ QImage mainMenu()
     const qreal mid = panel.center().x();
     ornament::medallion(p, QPointF(mid, 112), 44);
     lettering::gild(p, lettering::fitted(book::title, QRectF(50, 166, panel.width() - 72, 66), {58, 40}));
-    lettering::paint(p, lettering::fitted(book::subtitle, QRectF(70, 238, 346, 34), {28, 20, false}),
-                     palette::cream);
+    lettering::paint(p, lettering::fitted(book::subtitle, QRectF(70, 238, 346, 34), {28, 20, false}), palette::cream);
     ornament::rule(p, mid - 90, mid + 90, 290);
     lettering::gild(p, lettering::fitted(book::author, QRectF(60, 306, 366, 36), {27, 20}), true);
     for (int i = -1; i <= 1; ++i)
@@ -105,7 +103,7 @@ QImage mainMenu()
                      palette::cream.darker(112));
 
     const lettering::Fit entryFit = controls::sharedFit(m.entries, {22, 13});
-    for (const layout::Button &entry : m.entries)
+    for (const layout::Button& entry : m.entries)
         controls::captionButton(p, entry, entryFit);
     controls::minimiseButton(p, m.minimise.rect);
     controls::closeButton(p, m.close.rect);
@@ -116,7 +114,7 @@ QImage mainMenu()
 
 QImage bookWindow()
 {
-    const layout::BookWindow &b = layout::bookWindow;
+    const layout::BookWindow& b = layout::bookWindow;
     QImage image = ground(b.pictureSize, 3);
     QPainter p(&image);
     begin(p);
@@ -145,7 +143,7 @@ QImage bookWindow()
 
 QImage searchWindow()
 {
-    const layout::SearchWindow &s = layout::searchWindow;
+    const layout::SearchWindow& s = layout::searchWindow;
     QImage image = ground(s.pictureSize, 4);
     QPainter p(&image);
     begin(p);
@@ -165,7 +163,7 @@ QImage searchWindow()
 
 QImage pageWindow()
 {
-    const layout::PageWindow &w = layout::pageWindow;
+    const layout::PageWindow& w = layout::pageWindow;
     QImage image = ground(w.pictureSize, 5);
     QPainter p(&image);
     begin(p);
@@ -220,4 +218,4 @@ QImage icon()
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
-} // namespace pictures
+}  // namespace pictures

@@ -12,4 +12,4 @@ QImage searchWindow();
 QImage pageWindow();
 QImage icon();
 
-} // namespace pictures
+}  // namespace pictures

@@ -13,13 +13,13 @@ namespace surface {
 namespace {
 
 // A grey noise field, coarse cells smoothly enlarged, so blotches of the given scale appear.
-QImage noiseField(QSize size, int cell, std::mt19937 &random)
+QImage noiseField(QSize size, int cell, std::mt19937& random)
 {
     const QSize cells(size.width() / cell + 2, size.height() / cell + 2);
     QImage small(cells, QImage::Format_RGB32);
     std::uniform_int_distribution<int> grey(0, 255);
     for (int y = 0; y < small.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(small.scanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(small.scanLine(y));
         for (int x = 0; x < small.width(); ++x) {
             const int v = grey(random);
             line[x] = qRgb(v, v, v);
@@ -30,11 +30,11 @@ QImage noiseField(QSize size, int cell, std::mt19937 &random)
         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-void addGrain(QImage &image, int amplitude, std::mt19937 &random)
+void addGrain(QImage& image, int amplitude, std::mt19937& random)
 {
     std::uniform_int_distribution<int> delta(-amplitude, amplitude);
     for (int y = 0; y < image.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             const int d = delta(random);
             const QRgb c = line[x];
@@ -45,8 +45,7 @@ void addGrain(QImage &image, int amplitude, std::mt19937 &random)
 }
 
 // Moving-window average along one row or column of an alpha plane; outside counts as clear.
-void boxPass(const std::vector<int> &src, std::vector<int> &dst, int start, int count, int stride,
-             int radius)
+void boxPass(const std::vector<int>& src, std::vector<int>& dst, int start, int count, int stride, int radius)
 {
     int sum = 0;
     const int window = 2 * radius + 1;
@@ -64,13 +63,13 @@ void boxPass(const std::vector<int> &src, std::vector<int> &dst, int start, int 
 }
 
 // Three box passes each way come close enough to a Gaussian for a shadow.
-void blurAlpha(QImage &mask, int radius)
+void blurAlpha(QImage& mask, int radius)
 {
     const int w = mask.width();
     const int h = mask.height();
     std::vector<int> a(std::size_t(w) * h), b(a.size());
     for (int y = 0; y < h; ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(mask.constScanLine(y));
+        const auto* line = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
         for (int x = 0; x < w; ++x)
             a[std::size_t(y) * w + x] = qAlpha(line[x]);
     }
@@ -81,13 +80,13 @@ void blurAlpha(QImage &mask, int radius)
             boxPass(b, a, x, h, w, radius);
     }
     for (int y = 0; y < h; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(mask.scanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(mask.scanLine(y));
         for (int x = 0; x < w; ++x)
             line[x] = qRgba(0, 0, 0, a[std::size_t(y) * w + x]);
     }
 }
 
-} // namespace
+}  // namespace
 
 QImage leather(QSize size, unsigned seed)
 {
@@ -117,8 +116,7 @@ QImage leather(QSize size, unsigned seed)
     return image;
 }
 
-void dropShadow(QPainter &painter, const QPainterPath &shape, QPointF offset, int blurRadius,
-                qreal opacity)
+void dropShadow(QPainter& painter, const QPainterPath& shape, QPointF offset, int blurRadius, qreal opacity)
 {
     const int margin = 3 * blurRadius + 2;
     const QRect area = shape.boundingRect().toAlignedRect().adjusted(-margin, -margin, margin, margin);
@@ -137,7 +135,7 @@ void dropShadow(QPainter &painter, const QPainterPath &shape, QPointF offset, in
     painter.restore();
 }
 
-void windowEdge(QPainter &painter, QSize size)
+void windowEdge(QPainter& painter, QSize size)
 {
     const QRectF outer(0.5, 0.5, size.width() - 1.0, size.height() - 1.0);
     painter.save();
@@ -152,4 +150,4 @@ void windowEdge(QPainter &painter, QSize size)
     painter.restore();
 }
 
-} // namespace surface
+}  // namespace surface

@@ -13,10 +13,9 @@ namespace surface {
 QImage leather(QSize size, unsigned seed);
 
 // A soft shadow of the shape, cast by light from above.
-void dropShadow(QPainter &painter, const QPainterPath &shape, QPointF offset, int blurRadius,
-                qreal opacity);
+void dropShadow(QPainter& painter, const QPainterPath& shape, QPointF offset, int blurRadius, qreal opacity);
 
 // The cut edge of the hide round the whole picture: a dark lip and a gold hairline inside it.
-void windowEdge(QPainter &painter, QSize size);
+void windowEdge(QPainter& painter, QSize size);
 
-} // namespace surface
+}  // namespace surface

@@ -69,8 +69,8 @@ int main(int argc, char** argv)
             if (bytes.empty())
                 code << "0";
             code << "\n};\n";
-            table << "    {\"" << upper(argv[i]) << "\", \"" << upper(argv[i + 1]) << "\", r" << index
-                  << ", " << bytes.size() << "},\n";
+            table << "    {\"" << upper(argv[i]) << "\", \"" << upper(argv[i + 1]) << "\", r" << index << ", "
+                  << bytes.size() << "},\n";
         }
         code << "}  // namespace\n\nnamespace content {\n\n"
                 "std::span<const Resource> embeddedResources()\n{\n"
