@@ -163,7 +163,7 @@ void Form::closeEvent(QCloseEvent* event)
     if (!isEnabled())
         return;
     closeForm();
-    // As with the classic main window: closing it ends the program.
+    // The first window made is the main window: closing it ends the program.
     if (app_.mainForm() == this)
         app_.terminate();
 }

@@ -40,7 +40,7 @@ public:
     // The picture from its JPEG bytes; a broken one throws kitab::Error naming the picture.
     void setPicture(std::span<const unsigned char> jpeg, std::string_view name);
 
-    // The classic Show: a hidden window becomes visible; one already shown comes to the top as a
+    // Showing: a hidden window becomes visible; one already shown comes to the top as a
     // new showing, its on-show steps run again.
     void show();
     void showModal();
