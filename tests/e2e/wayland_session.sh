@@ -2,9 +2,10 @@
 # The real program in a Wayland session with XWayland, as on a current GNOME or KDE desktop:
 # weston's headless backend, WAYLAND_DISPLAY and DISPLAY both set, no QT_QPA_PLATFORM. The
 # program runs on the X server, where its windows place themselves: the splash and then the menu
-# ask to be centred, the menu over the splash. Without DISPLAY it says once that it is left with
-# Wayland alone. Skipped (77) where weston cannot start. Xwayland ends when sent XTEST pointer
-# events here, so the program is watched, never clicked.
+# ask to be centred, the menu over the splash, and the book window over the menu. Without DISPLAY
+# it says once that it is left with Wayland alone. Skipped (77) where weston cannot start.
+# Xwayland ends when sent XTEST pointer events here, so the program is driven the way a screen
+# reader drives it, through its accessible buttons on a private AT-SPI bus, never clicked.
 source "$(dirname "$0")/lib.sh"
 kitab=$1
 command -v weston >/dev/null && command -v Xwayland >/dev/null || { echo "no weston or Xwayland: skipped"; exit 77; }
@@ -28,6 +29,14 @@ done
 
 export WAYLAND_DISPLAY=kitab-wayland DISPLAY=$display XDG_SESSION_TYPE=wayland
 unset QT_QPA_PLATFORM
+# A session bus of the test's own, and the accessibility bus on it.
+bus_address=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 | head -n 2)
+export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 <<<"$bus_address")
+at_exit "kill $(tail -n 1 <<<"$bus_address")"
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+at_exit "kill $!"
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+press() { /usr/bin/python3 "$(dirname "$0")/atspi_tree.py" kitab press "$1" >/dev/null || fail "could not press $1"; }
 start_program "$kitab" 2>"$RUNTIME_DIR/stderr"
 
 # Where window $1 asked to be placed, as X,Y. Weston draws each X window in a frame of its own
@@ -66,18 +75,28 @@ top_client() {
         return
     done
 }
-on_top=""
-for _ in $(seq 40); do
-    on_top=$(top_client)
-    [ -n "$on_top" ] && [ $((on_top)) = "$menu" ] && break
-    sleep 0.05
-done
-[ -n "$on_top" ] && [ $((on_top)) = "$menu" ] || fail "the window on top is ${on_top:-none}, not the menu"
+# The window on top must be $1 ($2 names it), within two seconds.
+expect_on_top() {
+    local on_top=""
+    for _ in $(seq 40); do
+        on_top=$(top_client)
+        [ -n "$on_top" ] && [ $((on_top)) = "$1" ] && break
+        sleep 0.05
+    done
+    [ -n "$on_top" ] && [ $((on_top)) = "$1" ] || fail "the window on top is ${on_top:-none}, not the $2"
+}
+expect_on_top "$menu" menu
 echo "the menu is over the splash"
+press "الفهرس"                    # the contents entry
+book=$(wait_window 800x600 10) || fail "the contents entry did not show the book window"
+expect_centred "$book" "book window" 800 600
+expect_on_top "$book" "book window"
+echo "the book window is over the menu"
+press "عودة"                      # back to the menu
+wait_unmapped "$book" 5 || fail "the book window did not close"
 grep -q Wayland "$RUNTIME_DIR/stderr" && fail "the program said it runs on Wayland: $(cat "$RUNTIME_DIR/stderr")"
-kill "$APP_PID"
-wait "$APP_PID" 2>/dev/null || true
-APP_PID=""
+press "خروج"                      # exit: the farewell, then the end
+expect_clean_exit 10
 
 # No X server: the program says so, once, and Qt has what it has (here no Wayland plugin).
 ulimit -c 0
