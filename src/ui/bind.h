@@ -14,16 +14,17 @@ namespace ui {
 
 // QObject::connect with a context object, guarded. The signal's arguments reach the handler when
 // it takes them.
-template <typename Sender, typename Signal, typename Handler>
-QMetaObject::Connection bindEvent(const Sender* sender, Signal signal, const QObject* context, Handler handler)
+template <typename Sender, typename Owner, typename... Arguments, typename Handler>
+QMetaObject::Connection bindEvent(const Sender* sender, void (Owner::*signal)(Arguments...), const QObject* context,
+                                  Handler handler)
 {
-    return QObject::connect(sender, signal, context, [handler = std::move(handler)](const auto&... arguments) {
-        guard([&] {
-            if constexpr (std::is_invocable_v<const Handler&, decltype(arguments)...>)
-                handler(arguments...);
-            else
-                handler();
-        });
+    // A plain lambda taking the signal's own parameters: Qt then passes them all, whatever the
+    // compiler makes of a generic one.
+    return QObject::connect(sender, signal, context, [handler = std::move(handler)](Arguments... arguments) {
+        if constexpr (std::is_invocable_v<const Handler&, Arguments...>)
+            guard([&] { handler(arguments...); });
+        else
+            guard([&] { handler(); });
     });
 }
 
