@@ -10,8 +10,6 @@
 namespace text {
 namespace {
 
-using UpperHalf = std::array<char16_t, 128>;
-
 constexpr char16_t kReplacement = 0xFFFD;
 
 // The tables keep eight code points a row, as the code page charts print them.
@@ -412,17 +410,31 @@ bool isSingleByteCodePage(int codePage)
     return codePage == kLatin1 || codePage == kAscii || tableFor(codePage) != nullptr;
 }
 
+const UpperHalf& upperHalf(int codePage)
+{
+    static constexpr UpperHalf latin1 = [] {
+        UpperHalf half{};
+        for (std::size_t i = 0; i < half.size(); ++i)
+            half[i] = static_cast<char16_t>(0x80 + i);
+        return half;
+    }();
+    static constexpr UpperHalf ascii = [] {
+        UpperHalf half{};
+        half.fill(kReplacement);
+        return half;
+    }();
+    if (const UpperHalf* table = tableFor(codePage))
+        return *table;
+    if (codePage == kLatin1)
+        return latin1;
+    if (codePage == kAscii)
+        return ascii;
+    return cp1252;
+}
+
 char16_t decodeByte(int codePage, unsigned char byte)
 {
-    if (byte < 0x80)
-        return byte;
-    if (const UpperHalf* table = tableFor(codePage))
-        return (*table)[byte - 0x80];
-    if (codePage == kLatin1)
-        return byte;
-    if (codePage == kAscii)
-        return kReplacement;
-    return cp1252[byte - 0x80];
+    return byte < 0x80 ? byte : upperHalf(codePage)[byte - 0x80];
 }
 
 std::u16string decode(int codePage, std::string_view bytes)
@@ -433,8 +445,11 @@ std::u16string decode(int codePage, std::string_view bytes)
         appendUtf8(out, bytes);
         return out;
     }
-    for (const char c : bytes)
-        out.push_back(decodeByte(codePage, static_cast<unsigned char>(c)));
+    const UpperHalf& upper = upperHalf(codePage);
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        out.push_back(byte < 0x80 ? byte : upper[byte - 0x80]);
+    }
     return out;
 }
 

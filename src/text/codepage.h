@@ -2,6 +2,7 @@
 // character-set numbers by which documents declare them.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,11 @@ bool isSingleByteCodePage(int codePage);
 // undefined give U+FFFD. An unknown page is read as 1252, as Windows writers assume for
 // documents that name nothing better; this includes 65001, which needs decode().
 char16_t decodeByte(int codePage, unsigned char byte);
+
+// The characters of bytes 0x80 to 0xFF in codePage, as decodeByte() gives them: readers that
+// decode byte after byte in one page look the page up once.
+using UpperHalf = std::array<char16_t, 128>;
+const UpperHalf& upperHalf(int codePage);
 
 // The whole text; 65001 is decoded as UTF-8 with U+FFFD for each malformed sequence.
 std::u16string decode(int codePage, std::string_view bytes);
