@@ -31,6 +31,9 @@ constexpr int kDefaultFontSize = 24;
 constexpr int kMaxFontSize = 3276;  // 1638 points, the largest size Word accepts
 constexpr int kMaxTwips = 31680;    // 22 inches, Word's widest page
 constexpr char16_t kReplacement = 0xFFFD;
+// Text is gathered from the input in pieces of this size at most, so that its buffer stays small
+// beside a document of one long paragraph.
+constexpr std::size_t kTextPiece = 16 << 10;
 
 constexpr bool isHighSurrogate(char16_t c)
 {
@@ -254,12 +257,13 @@ private:
     void onSymbol(unsigned char symbol);
     void onByte(unsigned char byte);
     void onText(std::string_view bytes);
+    void onTextRun(std::string_view taken);
     void onUnicode(int value);
     bool consumeFallback();
 
     // text
     void emit(char16_t c);
-    void emitBytes(std::string_view bytes, int codePage);
+    void emitBytes(std::string_view bytes);
     void flushSurrogate();
     std::u16string& runForText();
     std::uint32_t formatOf(const CharState& chars);
@@ -283,7 +287,7 @@ private:
     void commitColor();
 
     Tokenizer tokens_;
-    std::string hexRun_;  // kept between runs so that its storage is reused
+    std::string textRun_;  // kept between runs so that its storage is reused
     Document doc_;
     InternIndex<CharFormat> charFormatIndex_{doc_.charFormats};
     InternIndex<ParagraphFormat> paragraphFormatIndex_{doc_.paragraphFormats};
@@ -657,13 +661,7 @@ void Reader::onByte(unsigned char byte)
         return;
     const char c = static_cast<char>(byte);
     switch (state().destination) {
-    case Destination::Text:
-        // No fallback is left to skip, so the escapes right after this one are text of the same
-        // run: taken together, the run's format and code page are looked up once for them all.
-        hexRun_.assign(1, c);
-        tokens_.appendHexRun(hexRun_);
-        emitBytes(hexRun_, currentCodePage());
-        break;
+    case Destination::Text: onTextRun({&c, 1}); break;
     case Destination::FontTable: onText({&c, 1}); break;
     default: break;
     }
@@ -676,7 +674,7 @@ void Reader::onText(std::string_view bytes)
     fallbackToSkip_ -= static_cast<int>(skipped);
 
     switch (state().destination) {
-    case Destination::Text: emitBytes(bytes, currentCodePage()); break;
+    case Destination::Text: onTextRun(bytes); break;
     case Destination::FontTable: {
         const int codePage = fontCodePage_ ? fontCodePage_ : documentCodePage_;
         for (const char c : bytes) {
@@ -695,6 +693,24 @@ void Reader::onText(std::string_view bytes)
         break;
     default: break;
     }
+}
+
+// With no fallback left to skip, the text and escapes right after the bytes taken are text of
+// the same run: taken together, the run's format and code page are looked up once for them all.
+void Reader::onTextRun(std::string_view taken)
+{
+    if (taken.size() >= kTextPiece) {
+        emitBytes(taken);
+        taken = {};
+    }
+    textRun_.assign(taken);
+    if (fallbackToSkip_ == 0) {
+        while (tokens_.appendText(textRun_, kTextPiece)) {
+            emitBytes(textRun_);
+            textRun_.clear();
+        }
+    }
+    emitBytes(textRun_);
 }
 
 void Reader::onUnicode(int value)
@@ -737,21 +753,25 @@ void Reader::emit(char16_t c)
     text.push_back(isLowSurrogate(c) ? kReplacement : c);
 }
 
-void Reader::emitBytes(std::string_view bytes, int codePage)
+void Reader::emitBytes(std::string_view bytes)
 {
-    if (state().chars.hidden)
+    const auto isShown = [](char c) { return static_cast<unsigned char>(c) >= 0x20 || c == '\t'; };
+    // Stray control bytes are dropped; a raw tab is a tab.
+    const auto first = std::ranges::find_if(bytes, isShown);
+    if (first == bytes.end() || state().chars.hidden)
         return;
-    std::u16string* text = nullptr;
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 && byte != '\t')
-            continue;  // stray control bytes; a raw tab is a tab
-        if (!text) {
-            flushSurrogate();
-            text = &runForText();
-        }
-        text->push_back(byte < 0x80 ? byte : text::decodeByte(codePage, byte));
+    flushSurrogate();
+    std::u16string& text = runForText();
+    const text::UpperHalf& upper = text::upperHalf(currentCodePage());
+    const std::size_t start = text.size();
+    text.resize(start + static_cast<std::size_t>(bytes.end() - first));
+    char16_t* out = text.data() + start;
+    for (auto c = first; c != bytes.end(); ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        if (isShown(*c))
+            *out++ = byte < 0x80 ? byte : upper[byte - 0x80];
     }
+    text.resize(static_cast<std::size_t>(out - text.data()));
 }
 
 void Reader::flushSurrogate()

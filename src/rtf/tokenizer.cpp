@@ -123,16 +123,35 @@ Token Tokenizer::hexByte()
     return tokenOf(Token::Kind::HexByte, {}, static_cast<unsigned char>(value));
 }
 
-void Tokenizer::appendHexRun(std::string& bytes)
+bool Tokenizer::appendText(std::string& bytes, std::size_t limit)
 {
-    while (pos_ + 3 < input_.size() && input_[pos_] == '\\' && input_[pos_ + 1] == '\'') {
-        const int high = hexValue(input_[pos_ + 2]);
-        const int low = hexValue(input_[pos_ + 3]);
-        if (high < 0 || low < 0)
-            return;
-        bytes.push_back(static_cast<char>(high * 16 + low));
-        pos_ += 4;
+    const std::size_t size = input_.size();
+    while (pos_ < size) {
+        if (bytes.size() >= limit)
+            return true;
+        const char c = input_[pos_];
+        if (c == '\\') {
+            if (size - pos_ < 4 || input_[pos_ + 1] != '\'')
+                return false;
+            const int high = hexValue(input_[pos_ + 2]);
+            const int low = hexValue(input_[pos_ + 3]);
+            if (high < 0 || low < 0)
+                return false;
+            bytes.push_back(static_cast<char>(high * 16 + low));
+            pos_ += 4;
+        } else if (c == '\r' || c == '\n') {
+            ++pos_;
+        } else if (c == '{' || c == '}') {
+            return false;
+        } else {
+            const std::size_t start = pos_;
+            const std::size_t stop = start + std::min(size - start, limit - bytes.size());
+            while (pos_ < stop && !endsText(input_[pos_]))
+                ++pos_;
+            bytes.append(input_.substr(start, pos_ - start));
+        }
     }
+    return false;
 }
 
 Token Tokenizer::text()

@@ -37,9 +37,11 @@ public:
 
     Token next();
 
-    // Appends the bytes of the \'hh escapes that follow at once, without a byte between them,
-    // and moves past them: the common shape of text in a non-Latin code page.
-    void appendHexRun(std::string& bytes);
+    // Appends the text that follows at once, plain bytes and the bytes of \'hh escapes alike,
+    // and moves past it: text in a non-Latin code page is mostly escapes with spaces between.
+    // Line breaks in it are passed over, as next() passes them. It stops before any other token,
+    // or once bytes holds at least limit bytes; true when it stopped for the limit.
+    bool appendText(std::string& bytes, std::size_t limit);
 
 private:
     Token control();

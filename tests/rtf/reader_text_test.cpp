@@ -83,8 +83,16 @@ const TextCase kCodePages[] = {
 INSTANTIATE_TEST_SUITE_P(CodePages, ReaderText, testing::ValuesIn(kCodePages),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Escapes one after another are read together; whatever may stand between or inside them still
-// counts one escape at a time.
+std::string repeated(const std::string& unit, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += unit;
+    return out;
+}
+
+// Escapes and the text between them are read together; whatever may stand between or inside them
+// still counts one escape at a time.
 const TextCase kHexRuns[] = {
     {"run", R"({\rtf1\ansicpg1256 \'c7\'e1\'da\'d1\'c8\'ed\'c9})", "\u0627\u0644\u0639\u0631\u0628\u064A\u0629"},
     {"fallback_takes_the_first_of_a_run", R"({\rtf1\ansicpg1256 \u1575\'c7\'e1\'da})", "\u0627\u0644\u0639"},
@@ -97,6 +105,14 @@ const TextCase kHexRuns[] = {
     {"run_split_by_a_font_change",
      R"({\rtf1\ansi{\fonttbl{\f0\fcharset178 A;}{\f1\fcharset161 G;}}\f0\'c7\'e1\f1\'e1\'e1})",
      "\u0627\u0644\u03B1\u03B1"},
+    {"run_with_text_and_source_lines_between", "{\\rtf1\\ansicpg1256 \\'c7\\'e1 ab\r\n\\'da\nc}",
+     "\u0627\u0644 ab\u0639c"},
+    {"run_ends_at_a_control_word", R"({\rtf1\ansicpg1256 \'c7 x\tab\'e1})", "\u0627 x\t\u0644"},
+    {"run_after_a_fallback_in_text", R"({\rtf1\ansicpg1256 \u1575?b\'e1})", "\u0627b\u0644"},
+    {"run_longer_than_the_reader_takes_at_once",
+     "{\\rtf1\\ansicpg1256 " + repeated("\\'c7\\'e1 ab ", 5000) + "}", repeated("\u0627\u0644 ab ", 5000)},
+    {"long_text_then_a_run", "{\\rtf1\\ansicpg1256 " + repeated("a", 40000) + "\\'c7}",
+     repeated("a", 40000) + "\u0627"},
 };
 INSTANTIATE_TEST_SUITE_P(HexRuns, ReaderText, testing::ValuesIn(kHexRuns),
                          [](const auto& info) { return std::string(info.param.name); });
