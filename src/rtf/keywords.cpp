@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 
 namespace rtf {
 namespace {
@@ -9,7 +11,7 @@ namespace {
 using K = KeywordKind;
 using W = Keyword;
 
-// Sorted by name for the binary search below.
+// Sorted by name, for the reader of this table.
 constexpr std::array kKeywords = std::to_array<KeywordEntry>({
     {"ab", K::Flag, W::AssocBold},
     {"af", K::Value, W::AssocFont},
@@ -270,15 +272,49 @@ constexpr bool byName(const KeywordEntry& a, const KeywordEntry& b)
 {
     return a.name < b.name;
 }
+// Sorted, so that a word listed twice shows up beside itself.
 static_assert(std::is_sorted(kKeywords.begin(), kKeywords.end(), byName));
+static_assert(std::adjacent_find(kKeywords.begin(), kKeywords.end(),
+                                 [](const KeywordEntry& a, const KeywordEntry& b) { return a.name == b.name; }) ==
+              kKeywords.end());
+
+// Every control word of a file is looked up, so the lookup is a hash and one compare rather than
+// a binary search of string compares. FNV-1a over the name; open addressing, at most a quarter
+// full, so that a probe rarely goes past its first slot.
+constexpr std::uint32_t hashOf(std::string_view name)
+{
+    std::uint32_t hash = 2166136261u;
+    for (const char c : name)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash;
+}
+
+constexpr std::size_t kSlots = 1024;
+static_assert(kKeywords.size() * 4 <= kSlots);
+constexpr std::uint16_t kEmptySlot = 0;
+
+// Each slot holds a keyword's position plus one, or kEmptySlot.
+constexpr auto kSlotTable = [] {
+    std::array<std::uint16_t, kSlots> slots{};
+    for (std::size_t i = 0; i < kKeywords.size(); ++i) {
+        std::size_t slot = hashOf(kKeywords[i].name) & (kSlots - 1);
+        while (slots[slot] != kEmptySlot)
+            slot = (slot + 1) & (kSlots - 1);
+        slots[slot] = static_cast<std::uint16_t>(i + 1);
+    }
+    return slots;
+}();
 
 }  // namespace
 
 const KeywordEntry* findKeyword(std::string_view name)
 {
-    const auto* found = std::lower_bound(kKeywords.begin(), kKeywords.end(), name,
-                                         [](const KeywordEntry& e, std::string_view n) { return e.name < n; });
-    return found != kKeywords.end() && found->name == name ? found : nullptr;
+    for (std::size_t slot = hashOf(name) & (kSlots - 1); kSlotTable[slot] != kEmptySlot; slot = (slot + 1) & (kSlots - 1)) {
+        const KeywordEntry& entry = kKeywords[kSlotTable[slot] - 1];
+        if (entry.name == name)
+            return &entry;
+    }
+    return nullptr;
 }
 
 }  // namespace rtf
