@@ -102,19 +102,25 @@ OutputFile::OutputFile(const WorkingDir& dir, const fs::path& file) : path_(file
     folder_ = openPrivateFolder(dir.path());
     if (folder_ < 0)
         fail();
-    // Not truncated on open: a file that turns out to be shared must be left as it was.
+    // Not truncated on open: a file that turns out to be shared must be left as it was. Nor
+    // emptied once checked: ext4 writes a file out to disk when it is closed after being
+    // truncated to nothing, which costs far more than the write. It is overwritten in place and
+    // cut to what was written when it is let go.
     // O_NONBLOCK: a FIFO planted under the name returns at once instead of waiting for a reader.
     fd_ = ::openat(folder_, file.filename().c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
     if (fd_ < 0)
         fail();
     struct stat st {};
     // A second link is a name for the same file elsewhere, outside the folder perhaps.
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || ::ftruncate(fd_, 0) != 0)
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)
         fail();
 }
 
 OutputFile::~OutputFile()
 {
+    // Left without close(): the file holds what was written, as a failed unpacking leaves it.
+    if (fd_ >= 0)
+        (void)::ftruncate(fd_, written_);
     release();
 }
 
@@ -150,6 +156,7 @@ void OutputFile::write(const void* data, std::size_t size)
             failWrite();
         bytes += n;
         size -= static_cast<std::size_t>(n);
+        written_ += n;
     }
 }
 
@@ -157,6 +164,8 @@ void OutputFile::close()
 {
     if (fd_ < 0)
         return;
+    if (::ftruncate(fd_, written_) != 0)
+        failWrite();
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0)

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include <sys/types.h>
+
 namespace content {
 
 class WorkingDir {
@@ -56,6 +58,7 @@ private:
     std::filesystem::path path_;
     int folder_ = -1;
     int fd_ = -1;
+    off_t written_ = 0;
 };
 
 }  // namespace content

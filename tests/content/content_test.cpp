@@ -109,6 +109,18 @@ TEST_F(Unpacking, DamagedOrCutShortDataIsZlibsErrorAndAMissingResourceIsNamed)
     }
 }
 
+// The scratch file is overwritten in place; a section cut short must still leave only what it
+// wrote, never the rest of the longer section the file held before.
+TEST_F(Unpacking, ASectionCutShortLeavesOnlyWhatItWrote)
+{
+    dir.make();
+    content::unpackSection(catalogue, dir, 1);
+    EXPECT_THROW(content::unpackSection(catalogue, dir, 4), kitab::Error);
+    const std::string left = readFile(dir.scratchFile());
+    EXPECT_LT(left.size(), longSection.size());
+    EXPECT_TRUE(longSection.starts_with(left));
+}
+
 TEST_F(Unpacking, APageIsCopiedAsItIsAndTheFolderIsMadeOnDemand)
 {
     ASSERT_FALSE(fs::exists(dir.path()));
