@@ -27,20 +27,47 @@ private:
 
 }  // namespace
 
-ListBox::ListBox(QWidget* parent, const QRect& rect, int itemHeight) : QListWidget(parent)
+ListBox::ListBox(QWidget* parent, const QRect& rect, int itemHeight) : QListView(parent)
 {
     setGeometry(rect);
+    setModel(&model_);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // The lines are results to pick, not text to change; a string model would let them be edited.
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setLayoutDirection(Qt::RightToLeft);
     setUniformItemSizes(true);
     setItemDelegate(new FixedHeightDelegate(this, itemHeight));
     setFrameShape(QFrame::NoFrame);
 }
 
+void ListBox::addItem(const QString& line)
+{
+    addItems({line});
+}
+
+// Into an empty list in one reset of the model, however many lines: the view hears of them all
+// at once. Lines added after others keep the selection, as a list's new rows do.
+void ListBox::addItems(const QStringList& lines)
+{
+    const int at = count();
+    if (at == 0) {
+        model_.setStringList(lines);
+        return;
+    }
+    model_.insertRows(at, static_cast<int>(lines.size()));
+    for (int i = 0; i < lines.size(); ++i)
+        model_.setData(model_.index(at + i), lines[i]);
+}
+
+void ListBox::clear()
+{
+    model_.setStringList({});
+}
+
 int ListBox::itemIndex() const
 {
-    const QList<QListWidgetItem*> selected = selectedItems();
-    return selected.isEmpty() ? -1 : row(selected.front());
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.front().row();
 }
 
 void ListBox::setItemIndex(int row)
@@ -50,7 +77,7 @@ void ListBox::setItemIndex(int row)
         clearSelection();
         return;
     }
-    setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    selectionModel()->setCurrentIndex(model_.index(row), QItemSelectionModel::ClearAndSelect);
 }
 
 // Qt's list selects with any button and empties the selection on a press beside the items;
@@ -59,9 +86,9 @@ void ListBox::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    pressedOnItem_ = itemAt(event->position().toPoint()) != nullptr;
+    pressedOnItem_ = indexAt(event->position().toPoint()).isValid();
     if (pressedOnItem_)
-        QListWidget::mousePressEvent(event);
+        QListView::mousePressEvent(event);
 }
 
 void ListBox::mouseMoveEvent(QMouseEvent* event)
@@ -69,21 +96,21 @@ void ListBox::mouseMoveEvent(QMouseEvent* event)
     // A drag from below the items selects nothing either.
     if ((event->buttons() & Qt::LeftButton) && !pressedOnItem_)
         return;
-    QListWidget::mouseMoveEvent(event);
+    QListView::mouseMoveEvent(event);
 }
 
 void ListBox::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !std::exchange(pressedOnItem_, false))
         return;
-    QListWidget::mouseReleaseEvent(event);
+    QListView::mouseReleaseEvent(event);
     // Queued like every click of the program: the handler may open a modal window.
     QMetaObject::invokeMethod(this, &ListBox::clicked, Qt::QueuedConnection);
 }
 
 void ListBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    QListWidget::mouseDoubleClickEvent(event);
+    QListView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton)
         QMetaObject::invokeMethod(this, &ListBox::doubleClicked, Qt::QueuedConnection);
 }
@@ -91,7 +118,7 @@ void ListBox::mouseDoubleClickEvent(QMouseEvent* event)
 void ListBox::keyPressEvent(QKeyEvent* event)
 {
     const int before = itemIndex();
-    QListWidget::keyPressEvent(event);
+    QListView::keyPressEvent(event);
     // Queued like the mouse's click, so every click reaches its handler the same way.
     if (itemIndex() != before)
         QMetaObject::invokeMethod(this, &ListBox::clicked, Qt::QueuedConnection);

@@ -3,14 +3,23 @@
 // press below the last item leaves the selection as it was.
 #pragma once
 
-#include <QListWidget>
+#include <QListView>
+#include <QStringListModel>
 
 namespace ui {
 
-class ListBox : public QListWidget {
+// A list view over plain strings rather than a list widget's items: a search fills it with a
+// thousand lines at once, and an item each, with its own data, costs more than finding them.
+class ListBox : public QListView {
     Q_OBJECT
 public:
     ListBox(QWidget* parent, const QRect& rect, int itemHeight);
+
+    int count() const { return model_.rowCount(); }
+    QString text(int row) const { return model_.index(row).data().toString(); }
+    void addItem(const QString& line);
+    void addItems(const QStringList& lines);
+    void clear();
 
     // The selected row, or -1 when nothing is selected.
     int itemIndex() const;
@@ -29,6 +38,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QStringListModel model_;
     bool pressedOnItem_ = false;  // the left button went down on an item
 };
 

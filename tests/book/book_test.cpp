@@ -63,8 +63,8 @@ struct BookWindow : testing::Test {
     }
     void clickRow(int row)
     {
-        QListWidget* list = bookf.ListBox1;
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        ui::ListBox* list = bookf.ListBox1;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
         QCoreApplication::processEvents();
     }
     QString selected() const { return bookf.RichEdit1->textCursor().selectedText(); }
@@ -80,8 +80,8 @@ struct BookWindow : testing::Test {
 TEST_F(BookWindow, ShowsTheFiveTitlesAndComesUpEmptyTheFirstTime)
 {
     ASSERT_EQ(bookf.ListBox1->count(), 5);
-    EXPECT_EQ(bookf.ListBox1->item(0)->text(), QString::fromUtf8("مقدمة"));
-    EXPECT_EQ(bookf.ListBox1->item(4)->text(), QString::fromUtf8("الفصل الرابع: مكتبة البيت"));
+    EXPECT_EQ(bookf.ListBox1->text(0), QString::fromUtf8("مقدمة"));
+    EXPECT_EQ(bookf.ListBox1->text(4), QString::fromUtf8("الفصل الرابع: مكتبة البيت"));
     showBook();
     EXPECT_EQ(bookf.size(), QSize(800, 600));
     EXPECT_EQ(bookf.ListBox1->itemIndex(), -1);
@@ -146,7 +146,7 @@ TEST_F(BookWindow, ARightClickOrAPressBelowTheItemsLeavesTheListAndTheTextAsThey
     findNext(QString::fromUtf8("الكتاب"));
     const int start = bookf.RichEdit1->selStart();
     ui::ListBox* list = bookf.ListBox1;
-    const QPoint belowTheItems(300, list->visualItemRect(list->item(4)).bottom() + 20);
+    const QPoint belowTheItems(300, list->visualRect(list->model()->index(4, 0)).bottom() + 20);
     ASSERT_LT(belowTheItems.y(), list->viewport()->height());
     struct Step {
         const char* what;
@@ -155,14 +155,14 @@ TEST_F(BookWindow, ARightClickOrAPressBelowTheItemsLeavesTheListAndTheTextAsThey
     const Step steps[] = {
         {"right-click another item",
          [&] {
-             QTest::mouseClick(list->viewport(), Qt::RightButton, {}, list->visualItemRect(list->item(3)).center());
+             QTest::mouseClick(list->viewport(), Qt::RightButton, {}, list->visualRect(list->model()->index(3, 0)).center());
          }},
         {"click below the last item", [&] { QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, belowTheItems); }},
         {"drag from below the items onto one",
          [&] {
              QTest::mousePress(list->viewport(), Qt::LeftButton, {}, belowTheItems);
-             QTest::mouseMove(list->viewport(), list->visualItemRect(list->item(2)).center());
-             QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+             QTest::mouseMove(list->viewport(), list->visualRect(list->model()->index(2, 0)).center());
+             QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(2, 0)).center());
          }},
     };
     for (const Step& step : steps) {

@@ -132,8 +132,8 @@ struct Faults : testing::TestWithParam<Fault> {
     }
     void clickSection(int section)
     {
-        QListWidget* list = bookf->ListBox1;
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(section - 1)).center());
+        ui::ListBox* list = bookf->ListBox1;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(section - 1, 0)).center());
         QCoreApplication::processEvents();
     }
     // From the main menu: the book window is closed before the search window opens.
@@ -147,9 +147,9 @@ struct Faults : testing::TestWithParam<Fault> {
     }
     void openLine(int row)
     {
-        QListWidget* list = searchf->ListBox1;
-        list->scrollToItem(list->item(row));
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        ui::ListBox* list = searchf->ListBox1;
+        list->scrollTo(list->model()->index(row, 0));
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
         QCoreApplication::processEvents();
     }
     // A page entry of the main menu; a page that shows is closed again at once.

@@ -60,14 +60,14 @@ struct SearchWindow : testing::Test {
     {
         QStringList out;
         for (int i = 0; i < searchf.ListBox1->count(); ++i)
-            out << searchf.ListBox1->item(i)->text();
+            out << searchf.ListBox1->text(i);
         return out;
     }
     void openLine(int row)
     {
-        QListWidget* list = searchf.ListBox1;
-        list->scrollToItem(list->item(row));
-        const QPoint at = list->visualItemRect(list->item(row)).center();
+        ui::ListBox* list = searchf.ListBox1;
+        list->scrollTo(list->model()->index(row, 0));
+        const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
         QCoreApplication::processEvents();
     }
@@ -141,10 +141,10 @@ TEST_F(SearchWindow, StopsAtTheThousandthHitSoEveryLineOpens)
     ASSERT_EQ(searchf.ListBox1->count(), Tsearchf::kHitTableSize);
     EXPECT_EQ(searchf.hit(Tsearchf::kHitTableSize).start, 2 * 999);
     EXPECT_EQ(text::readDocument(workdir.scratchFile()), content::inflateSection(book.catalogue(), 5));
-    QListWidget* list = searchf.ListBox1;
+    ui::ListBox* list = searchf.ListBox1;
     for (const int row : {0, 1, Tsearchf::kHitTableSize - 1}) {
         SCOPED_TRACE(row);
-        EXPECT_EQ(list->visualItemRect(list->item(row)).height(), 13) << "every line keeps the list's row height";
+        EXPECT_EQ(list->visualRect(list->model()->index(row, 0)).height(), 13) << "every line keeps the list's row height";
     }
     openLine(Tsearchf::kHitTableSize - 1);
     EXPECT_EQ(searchf.currentHit.hit_section, 5);
