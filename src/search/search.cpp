@@ -96,6 +96,8 @@ void Tsearchf::Button1Click()
             RichEdit1->loadDocument(rtf::read(lastRead));
             RichEdit1->setSelStart(0);
             RichEdit1->setSelLength(0);
+            // Every line of a section reads the same: one string, shared by them all.
+            const QString sectionLine = line + titles_[slot(c)];
             int n = RichEdit1->textLength();
             int pos = RichEdit1->find(term, 0, n);
             while (pos != -1 && h < kHitTableSize) {
@@ -110,7 +112,7 @@ void Tsearchf::Button1Click()
                 const int s = RichEdit1->selStart() + RichEdit1->selLength();
                 n = RichEdit1->textLength();
                 pos = RichEdit1->find(term, s, n - s);
-                lines.append(line + titles_[slot(c)]);
+                lines.append(sectionLine);
             }
         }
     } catch (...) {
