@@ -699,18 +699,12 @@ void Reader::onText(std::string_view bytes)
 // the same run: taken together, the run's format and code page are looked up once for them all.
 void Reader::onTextRun(std::string_view taken)
 {
-    if (taken.size() >= kTextPiece) {
-        emitBytes(taken);
-        taken = {};
-    }
-    textRun_.assign(taken);
-    if (fallbackToSkip_ == 0) {
-        while (tokens_.appendText(textRun_, kTextPiece)) {
-            emitBytes(textRun_);
-            textRun_.clear();
-        }
-    }
-    emitBytes(textRun_);
+    emitBytes(taken);
+    if (fallbackToSkip_ != 0)
+        return;
+    textRun_.resize(kTextPiece);
+    while (const std::size_t count = tokens_.takeText(textRun_))
+        emitBytes({textRun_.data(), count});
 }
 
 void Reader::onUnicode(int value)

@@ -1,6 +1,7 @@
 #include "rtf/tokenizer.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 
@@ -16,15 +17,22 @@ constexpr bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// -1 for the bytes that are not hexadecimal digits.
+constexpr auto kHexValues = [] {
+    std::array<std::int8_t, 256> values{};
+    values.fill(-1);
+    for (int digit = 0; digit < 10; ++digit)
+        values[static_cast<std::size_t>('0' + digit)] = static_cast<std::int8_t>(digit);
+    for (int digit = 0; digit < 6; ++digit) {
+        values[static_cast<std::size_t>('a' + digit)] = static_cast<std::int8_t>(10 + digit);
+        values[static_cast<std::size_t>('A' + digit)] = static_cast<std::int8_t>(10 + digit);
+    }
+    return values;
+}();
+
 constexpr int hexValue(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    return kHexValues[static_cast<unsigned char>(c)];
 }
 
 constexpr bool endsText(char c)
@@ -123,35 +131,33 @@ Token Tokenizer::hexByte()
     return tokenOf(Token::Kind::HexByte, {}, static_cast<unsigned char>(value));
 }
 
-bool Tokenizer::appendText(std::string& bytes, std::size_t limit)
+std::size_t Tokenizer::takeText(std::span<char> out)
 {
-    const std::size_t size = input_.size();
-    while (pos_ < size) {
-        if (bytes.size() >= limit)
-            return true;
-        const char c = input_[pos_];
+    const char* in = input_.data() + pos_;
+    const char* const end = input_.data() + input_.size();
+    char* to = out.data();
+    char* const full = to + out.size();
+    while (in < end && to < full) {
+        const char c = *in;
         if (c == '\\') {
-            if (size - pos_ < 4 || input_[pos_ + 1] != '\'')
-                return false;
-            const int high = hexValue(input_[pos_ + 2]);
-            const int low = hexValue(input_[pos_ + 3]);
+            if (end - in < 4 || in[1] != '\'')
+                break;
+            const int high = hexValue(in[2]);
+            const int low = hexValue(in[3]);
             if (high < 0 || low < 0)
-                return false;
-            bytes.push_back(static_cast<char>(high * 16 + low));
-            pos_ += 4;
-        } else if (c == '\r' || c == '\n') {
-            ++pos_;
+                break;
+            *to++ = static_cast<char>(high << 4 | low);
+            in += 4;
         } else if (c == '{' || c == '}') {
-            return false;
+            break;
         } else {
-            const std::size_t start = pos_;
-            const std::size_t stop = start + std::min(size - start, limit - bytes.size());
-            while (pos_ < stop && !endsText(input_[pos_]))
-                ++pos_;
-            bytes.append(input_.substr(start, pos_ - start));
+            if (c != '\r' && c != '\n')
+                *to++ = c;
+            ++in;
         }
     }
-    return false;
+    pos_ = static_cast<std::size_t>(in - input_.data());
+    return static_cast<std::size_t>(to - out.data());
 }
 
 Token Tokenizer::text()

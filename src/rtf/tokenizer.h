@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -37,11 +38,11 @@ public:
 
     Token next();
 
-    // Appends the text that follows at once, plain bytes and the bytes of \'hh escapes alike,
-    // and moves past it: text in a non-Latin code page is mostly escapes with spaces between.
-    // Line breaks in it are passed over, as next() passes them. It stops before any other token,
-    // or once bytes holds at least limit bytes; true when it stopped for the limit.
-    bool appendText(std::string& bytes, std::size_t limit);
+    // Copies the text that follows at once into out, plain bytes and the bytes of \'hh escapes
+    // alike, and moves past it: text in a non-Latin code page is mostly escapes with spaces
+    // between. Line breaks in it are passed over, as next() passes them. It stops before any
+    // other token or when out is full, and gives the number of bytes copied.
+    std::size_t takeText(std::span<char> out);
 
 private:
     Token control();
