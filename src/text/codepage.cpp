@@ -295,7 +295,7 @@ const UpperHalf* tableFor(int codePage)
     }
 }
 
-void appendUtf8(std::u16string& out, std::string_view bytes)
+void appendDecodedUtf8(std::u16string& out, std::string_view bytes)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = p + bytes.size();
@@ -442,7 +442,7 @@ std::u16string decode(int codePage, std::string_view bytes)
     std::u16string out;
     out.reserve(bytes.size());
     if (codePage == kUtf8CodePage) {
-        appendUtf8(out, bytes);
+        appendDecodedUtf8(out, bytes);
         return out;
     }
     const UpperHalf& upper = upperHalf(codePage);
@@ -491,34 +491,50 @@ int codePageByName(std::string_view name)
     return numberedName(key);
 }
 
+void appendUtf8(std::string& out, std::u16string_view text)
+{
+    // Room for the longest form first, then each byte written through a pointer: a push for
+    // every byte costs more than the encoding itself. A pair of units takes 4 bytes, 2 each.
+    const std::size_t start = out.size();
+    out.resize(start + text.size() * 3);
+    auto* to = reinterpret_cast<unsigned char*>(out.data() + start);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t cp = text[i];
+        if (cp < 0x80) {
+            *to++ = static_cast<unsigned char>(cp);
+            continue;
+        }
+        if (cp < 0x800) {
+            to[0] = static_cast<unsigned char>(0xC0 | cp >> 6);
+            to[1] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
+            to += 2;
+            continue;
+        }
+        if (cp >= 0xD800 && cp <= 0xDFFF) {
+            if (cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+                ++i;
+                to[0] = static_cast<unsigned char>(0xF0 | cp >> 18);
+                to[1] = static_cast<unsigned char>(0x80 | ((cp >> 12) & 0x3F));
+                to[2] = static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F));
+                to[3] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
+                to += 4;
+                continue;
+            }
+            cp = kReplacement;
+        }
+        to[0] = static_cast<unsigned char>(0xE0 | cp >> 12);
+        to[1] = static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F));
+        to[2] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
+        to += 3;
+    }
+    out.resize(static_cast<std::size_t>(to - reinterpret_cast<unsigned char*>(out.data())));
+}
+
 std::string toUtf8(std::u16string_view text)
 {
     std::string out;
-    out.reserve(text.size() * 2);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t cp = text[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = kReplacement;
-        }
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-    }
+    appendUtf8(out, text);
     return out;
 }
 

@@ -37,5 +37,6 @@ int codePageByName(std::string_view name);
 
 // UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string toUtf8(std::u16string_view text);
+void appendUtf8(std::string& out, std::u16string_view text);
 
 }  // namespace text

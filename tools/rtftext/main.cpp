@@ -4,6 +4,7 @@
 // On one section most of a run is the process starting, so it keeps to C stdio (iostreams set
 // up their locale machinery before main) and is linked statically where the build allows.
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -44,9 +45,15 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        std::u16string text = rtf::read(text::readDocument(argv[1])).plainText();
-        std::replace(text.begin(), text.end(), u'\u2028', u'\n');
-        std::string out = text::toUtf8(text);
+        rtf::Document document = rtf::read(text::readDocument(argv[1]));
+        std::replace(document.text.begin(), document.text.end(), u'\u2028', u'\n');
+        // The plain text, paragraph by paragraph, with no copy of it but the UTF-8 one.
+        std::string out;
+        for (std::size_t paragraph = 0; paragraph < document.paragraphs.size(); ++paragraph) {
+            if (paragraph > 0)
+                out.push_back('\n');
+            text::appendUtf8(out, document.paragraphText(paragraph));
+        }
         // Every line ends with a newline, the last one too.
         if (!out.empty() && out.back() != '\n')
             out.push_back('\n');
