@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -287,7 +288,7 @@ private:
     void commitColor();
 
     Tokenizer tokens_;
-    std::string textRun_;  // kept between runs so that its storage is reused
+    std::unique_ptr<char[]> textRun_;  // kTextPiece bytes, made when the first text comes
     Document doc_;
     InternIndex<CharFormat> charFormatIndex_{doc_.charFormats};
     InternIndex<ParagraphFormat> paragraphFormatIndex_{doc_.paragraphFormats};
@@ -702,9 +703,10 @@ void Reader::onTextRun(std::string_view taken)
     emitBytes(taken);
     if (fallbackToSkip_ != 0)
         return;
-    textRun_.resize(kTextPiece);
-    while (const std::size_t count = tokens_.takeText(textRun_))
-        emitBytes({textRun_.data(), count});
+    if (!textRun_)
+        textRun_ = std::make_unique_for_overwrite<char[]>(kTextPiece);
+    while (const std::size_t count = tokens_.takeText({textRun_.get(), kTextPiece}))
+        emitBytes({textRun_.get(), count});
 }
 
 void Reader::onUnicode(int value)
