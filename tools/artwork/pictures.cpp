@@ -8,16 +8,18 @@
 #include "palette.h"
 #include "surface.h"
 
+#include <QBuffer>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QSvgGenerator>
 
 namespace pictures {
 namespace {
 
 // Each window gets its own hide (seed) so no two look stamped from one plate.
-QImage ground(QSize size, unsigned seed)
+QImage ground(QSize size, unsigned seed, qreal scale)
 {
-    QImage image = surface::leather(size, seed);
+    QImage image = surface::leather(size, seed, scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     ornament::blindLattice(p, QRectF(QPointF(0, 0), size), 34);
@@ -55,136 +57,9 @@ void sideBands(QPainter& p, const QRect& framed, const QRect& avoid)
     }
 }
 
-}  // namespace
-
-QImage splash()
+// The icon in the units of its smallest size; the painter scales it to the size wanted.
+void drawIcon(QPainter& p)
 {
-    const layout::Splash& s = layout::splash;
-    QImage image = ground(s.pictureSize, 1);
-    QPainter p(&image);
-    begin(p);
-    surface::windowEdge(p, s.pictureSize);
-    ornament::bandFrame(p, QRectF(8, 8, s.pictureSize.width() - 16, s.pictureSize.height() - 16), 14);
-    ornament::cornerPieces(p, QRectF(22, 22, s.pictureSize.width() - 44, s.pictureSize.height() - 44), 34);
-
-    const qreal mid = s.pictureSize.width() / 2.0;
-    ornament::medallion(p, QPointF(mid, 66), 30);
-    ornament::rule(p, mid - 190, mid - 44, 66);
-    ornament::rule(p, mid + 44, mid + 190, 66);
-    lettering::gild(p, lettering::fitted(book::title, QRectF(60, 104, 430, 62), {54, 40}));
-    lettering::paint(p, lettering::fitted(book::subtitle, QRectF(80, 172, 390, 30), {26, 20, false}), palette::cream);
-    ornament::rule(p, mid - 80, mid + 80, 212);
-    lettering::gild(p, lettering::fitted(book::author, QRectF(80, 222, 390, 30), {24, 18}), true);
-    lettering::paint(p, lettering::fitted(book::publisher, QRectF(150, 262, 250, 22), {17, 13, false}),
-                     palette::cream.darker(112));
-    return image;
-}
-
-QImage mainMenu()
-{
-    const layout::MainMenu& m = layout::mainMenu;
-    QImage image = ground(m.pictureSize, 2);
-    QPainter p(&image);
-    begin(p);
-    surface::windowEdge(p, m.pictureSize);
-
-    const QRectF panel(14, 14, 458, 452);
-    ornament::bandFrame(p, panel, 16);
-    ornament::cornerPieces(p, panel.adjusted(16, 16, -16, -16), 46);
-    const qreal mid = panel.center().x();
-    ornament::medallion(p, QPointF(mid, 112), 44);
-    lettering::gild(p, lettering::fitted(book::title, QRectF(50, 166, panel.width() - 72, 66), {58, 40}));
-    lettering::paint(p, lettering::fitted(book::subtitle, QRectF(70, 238, 346, 34), {28, 20, false}), palette::cream);
-    ornament::rule(p, mid - 90, mid + 90, 290);
-    lettering::gild(p, lettering::fitted(book::author, QRectF(60, 306, 366, 36), {27, 20}), true);
-    for (int i = -1; i <= 1; ++i)
-        ornament::rosette(p, QPointF(mid + i * 28, 372), i == 0 ? 9 : 6);
-    lettering::paint(p, lettering::fitted(book::publisher, QRectF(130, 402, 226, 26), {18, 14, false}),
-                     palette::cream.darker(112));
-
-    const lettering::Fit entryFit = controls::sharedFit(m.entries, {22, 13});
-    for (const layout::Button& entry : m.entries)
-        controls::captionButton(p, entry, entryFit);
-    controls::minimiseButton(p, m.minimise.rect);
-    controls::closeButton(p, m.close.rect);
-    // This button runs one pixel past the picture's bottom; draw what the picture can show.
-    controls::captionButton(p, {m.exit.rect & QRect(QPoint(0, 0), m.pictureSize), m.exit.caption}, {17, 12});
-    return image;
-}
-
-QImage bookWindow()
-{
-    const layout::BookWindow& b = layout::bookWindow;
-    QImage image = ground(b.pictureSize, 3);
-    QPainter p(&image);
-    begin(p);
-    surface::windowEdge(p, b.pictureSize);
-
-    controls::heading(p, book::title, QRectF(250, 3, 300, 31), 27, 130);
-    controls::minimiseButton(p, b.minimise.rect);
-    controls::closeButton(p, b.close.rect);
-
-    controls::heading(p, b.listHeading, QRectF(300, 34, 200, 19), 21, 70);
-    controls::controlFrame(p, b.sectionList, palette::bookControl);
-
-    ornament::band(p, QRectF(b.sectionList.left(), 186, 500, 16));
-    controls::controlFrame(p, b.termBox, palette::bookControl);
-    controls::captionButton(p, b.find, {22, 14});
-
-    controls::heading(p, b.textHeading, QRectF(300, 225, 200, 14), 16, 70);
-    controls::controlFrame(p, b.textView, palette::bookControl);
-    sideBands(p, b.sectionList.united(b.textView), b.find.rect);
-
-    controls::printButton(p, b.print);
-    controls::captionButton(p, b.back, {18, 13});
-    colophon(p, QRectF(250, 562, 300, 26));
-    return image;
-}
-
-QImage searchWindow()
-{
-    const layout::SearchWindow& s = layout::searchWindow;
-    QImage image = ground(s.pictureSize, 4);
-    QPainter p(&image);
-    begin(p);
-    surface::windowEdge(p, s.pictureSize);
-
-    lettering::gild(p, lettering::fitted(s.title, QRectF(436, 26, 136, 30), {23, 16}));
-    controls::controlFrame(p, s.termBox, palette::white);
-    controls::captionButton(p, s.search, {22, 14});
-    ornament::rule(p, 26, s.termBox.left() - 14, 41);
-    // The two buttons overlap by two pixels; close is drawn last, so it lies on top.
-    controls::minimiseButton(p, s.minimise.rect);
-    controls::closeButton(p, s.close.rect);
-    controls::controlFrame(p, s.resultList, palette::white);
-    ornament::band(p, QRectF(24, 228, s.pictureSize.width() - 48, 14));
-    return image;
-}
-
-QImage pageWindow()
-{
-    const layout::PageWindow& w = layout::pageWindow;
-    QImage image = ground(w.pictureSize, 5);
-    QPainter p(&image);
-    begin(p);
-    surface::windowEdge(p, w.pictureSize);
-
-    controls::heading(p, book::title, QRectF(220, 10, 360, 44), 34, 150);
-    controls::minimiseButton(p, w.minimise.rect);
-    controls::closeButton(p, w.close.rect);
-    controls::controlFrame(p, w.webView, palette::white);
-    sideBands(p, w.webView, {});
-    controls::captionButton(p, w.back, {18, 13});
-    colophon(p, QRectF(250, 562, 300, 26));
-    return image;
-}
-
-QImage icon()
-{
-    const QSize size = layout::icon.size;
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
     begin(p);
 
     // A closed book seen from the front: the page block shows past the cover's right and bottom.
@@ -214,8 +89,162 @@ QImage icon()
     QPainterPath core;
     core.addEllipse(QPointF(cover.center().x() + 2.5, cover.center().y()), 2.4, 2.4);
     p.fillPath(core, palette::plateBottom);
+}
+
+}  // namespace
+
+QImage splash(qreal scale)
+{
+    const layout::Splash& s = layout::splash;
+    QImage image = ground(s.pictureSize, 1, scale);
+    QPainter p(&image);
+    begin(p);
+    surface::windowEdge(p, s.pictureSize);
+    ornament::bandFrame(p, QRectF(8, 8, s.pictureSize.width() - 16, s.pictureSize.height() - 16), 14);
+    ornament::cornerPieces(p, QRectF(22, 22, s.pictureSize.width() - 44, s.pictureSize.height() - 44), 34);
+
+    const qreal mid = s.pictureSize.width() / 2.0;
+    ornament::medallion(p, QPointF(mid, 66), 30);
+    ornament::rule(p, mid - 190, mid - 44, 66);
+    ornament::rule(p, mid + 44, mid + 190, 66);
+    lettering::gild(p, lettering::fitted(book::title, QRectF(60, 104, 430, 62), {54, 40}));
+    lettering::paint(p, lettering::fitted(book::subtitle, QRectF(80, 172, 390, 30), {26, 20, false}), palette::cream);
+    ornament::rule(p, mid - 80, mid + 80, 212);
+    lettering::gild(p, lettering::fitted(book::author, QRectF(80, 222, 390, 30), {24, 18}), true);
+    lettering::paint(p, lettering::fitted(book::publisher, QRectF(150, 262, 250, 22), {17, 13, false}),
+                     palette::cream.darker(112));
+    return image;
+}
+
+QImage mainMenu(qreal scale)
+{
+    const layout::MainMenu& m = layout::mainMenu;
+    QImage image = ground(m.pictureSize, 2, scale);
+    QPainter p(&image);
+    begin(p);
+    surface::windowEdge(p, m.pictureSize);
+
+    const QRectF panel(14, 14, 458, 452);
+    ornament::bandFrame(p, panel, 16);
+    ornament::cornerPieces(p, panel.adjusted(16, 16, -16, -16), 46);
+    const qreal mid = panel.center().x();
+    ornament::medallion(p, QPointF(mid, 112), 44);
+    lettering::gild(p, lettering::fitted(book::title, QRectF(50, 166, panel.width() - 72, 66), {58, 40}));
+    lettering::paint(p, lettering::fitted(book::subtitle, QRectF(70, 238, 346, 34), {28, 20, false}), palette::cream);
+    ornament::rule(p, mid - 90, mid + 90, 290);
+    lettering::gild(p, lettering::fitted(book::author, QRectF(60, 306, 366, 36), {27, 20}), true);
+    for (int i = -1; i <= 1; ++i)
+        ornament::rosette(p, QPointF(mid + i * 28, 372), i == 0 ? 9 : 6);
+    lettering::paint(p, lettering::fitted(book::publisher, QRectF(130, 402, 226, 26), {18, 14, false}),
+                     palette::cream.darker(112));
+
+    const lettering::Fit entryFit = controls::sharedFit(m.entries, {22, 13});
+    for (const layout::Button& entry : m.entries)
+        controls::captionButton(p, entry, entryFit);
+    controls::minimiseButton(p, m.minimise.rect);
+    controls::closeButton(p, m.close.rect);
+    // This button runs one pixel past the picture's bottom; draw what the picture can show.
+    controls::captionButton(p, {m.exit.rect & QRect(QPoint(0, 0), m.pictureSize), m.exit.caption}, {17, 12});
+    return image;
+}
+
+QImage bookWindow(qreal scale)
+{
+    const layout::BookWindow& b = layout::bookWindow;
+    QImage image = ground(b.pictureSize, 3, scale);
+    QPainter p(&image);
+    begin(p);
+    surface::windowEdge(p, b.pictureSize);
+
+    controls::heading(p, book::title, QRectF(250, 3, 300, 31), 27, 130);
+    controls::minimiseButton(p, b.minimise.rect);
+    controls::closeButton(p, b.close.rect);
+
+    controls::heading(p, b.listHeading, QRectF(300, 34, 200, 19), 21, 70);
+    controls::controlFrame(p, b.sectionList, palette::bookControl);
+
+    ornament::band(p, QRectF(b.sectionList.left(), 186, 500, 16));
+    controls::controlFrame(p, b.termBox, palette::bookControl);
+    controls::captionButton(p, b.find, {22, 14});
+
+    controls::heading(p, b.textHeading, QRectF(300, 225, 200, 14), 16, 70);
+    controls::controlFrame(p, b.textView, palette::bookControl);
+    sideBands(p, b.sectionList.united(b.textView), b.find.rect);
+
+    controls::printButton(p, b.print);
+    controls::captionButton(p, b.back, {18, 13});
+    colophon(p, QRectF(250, 562, 300, 26));
+    return image;
+}
+
+QImage searchWindow(qreal scale)
+{
+    const layout::SearchWindow& s = layout::searchWindow;
+    QImage image = ground(s.pictureSize, 4, scale);
+    QPainter p(&image);
+    begin(p);
+    surface::windowEdge(p, s.pictureSize);
+
+    lettering::gild(p, lettering::fitted(s.title, QRectF(436, 26, 136, 30), {23, 16}));
+    controls::controlFrame(p, s.termBox, palette::white);
+    controls::captionButton(p, s.search, {22, 14});
+    ornament::rule(p, 26, s.termBox.left() - 14, 41);
+    // The two buttons overlap by two pixels; close is drawn last, so it lies on top.
+    controls::minimiseButton(p, s.minimise.rect);
+    controls::closeButton(p, s.close.rect);
+    controls::controlFrame(p, s.resultList, palette::white);
+    ornament::band(p, QRectF(24, 228, s.pictureSize.width() - 48, 14));
+    return image;
+}
+
+QImage pageWindow(qreal scale)
+{
+    const layout::PageWindow& w = layout::pageWindow;
+    QImage image = ground(w.pictureSize, 5, scale);
+    QPainter p(&image);
+    begin(p);
+    surface::windowEdge(p, w.pictureSize);
+
+    controls::heading(p, book::title, QRectF(220, 10, 360, 44), 34, 150);
+    controls::minimiseButton(p, w.minimise.rect);
+    controls::closeButton(p, w.close.rect);
+    controls::controlFrame(p, w.webView, palette::white);
+    sideBands(p, w.webView, {});
+    controls::captionButton(p, w.back, {18, 13});
+    colophon(p, QRectF(250, 562, 300, 26));
+    return image;
+}
+
+QImage icon(int pixels)
+{
+    const QSize size = layout::icon.size;
+    const qreal scale = qreal(pixels) / size.width();
+    QImage image(QSize(pixels, pixels), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    drawIcon(p);
     p.end();
+    image.setDevicePixelRatio(1);
     return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+QByteArray scalableIcon()
+{
+    // The shadows are rasters even here: laid out at the largest fixed size, they come out soft,
+    // not blocky, wherever the icon is shown.
+    const int largest = 256;
+    QBuffer svg;
+    QSvgGenerator generator;
+    generator.setOutputDevice(&svg);
+    generator.setSize(QSize(largest, largest));
+    generator.setViewBox(QRect(0, 0, largest, largest));
+    generator.setTitle(QStringLiteral("Kitab"));
+    QPainter p(&generator);
+    p.scale(qreal(largest) / layout::icon.size.width(), qreal(largest) / layout::icon.size.height());
+    drawIcon(p);
+    p.end();
+    return svg.data();
 }
 
 }  // namespace pictures
