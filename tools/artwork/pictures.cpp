@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPathStroker>
 #include <QSvgGenerator>
 
 namespace pictures {
@@ -81,9 +82,11 @@ void drawIcon(QPainter& p)
     leather.setColorAt(1.0, palette::leather.darker(130));
     p.fillPath(board, leather);
     p.fillRect(QRectF(cover.left() + 1, cover.top() + 1, 5, cover.height() - 2), QColor(0, 0, 0, 70));
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(palette::gold(cover), 1.2));
-    p.drawRoundedRect(cover.adjusted(8.6, 3.6, -3.6, -3.6), 1, 1);
+    // The gold frame filled as an outline: SVG has no gradient pens, and Qt writes one as black.
+    QPainterPath frame;
+    frame.addRoundedRect(cover.adjusted(8.6, 3.6, -3.6, -3.6), 1, 1);
+    QPainterPathStroker stroker(QPen(Qt::black, 1.2));
+    p.fillPath(stroker.createStroke(frame), palette::gold(cover));
     p.fillPath(ornament::star(QPointF(cover.center().x() + 2.5, cover.center().y()), 10, 0.55, 22.5),
                palette::gold(cover.adjusted(8, 8, -3, -8)));
     QPainterPath core;
