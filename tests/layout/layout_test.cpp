@@ -1,5 +1,7 @@
-// The shipped pictures against the rectangles the windows lay over them: every picture has the
-// size the table gives it, and every hot area's centre lies on a drawn button, not on the leather.
+// The shipped pictures against the rectangles the windows lay over them: every picture, and its
+// sharp version at twice the size, has the size the table gives it, and every hot area's centre
+// lies on a drawn button, not on the leather. The icon's sizes are one drawing.
+#include <cstdlib>
 #include <deque>
 #include <string>
 #include <vector>
@@ -36,16 +38,43 @@ std::vector<Window> windows()
     };
 }
 
-QImage shipped(const char* name)
+// A picture as a screen of the given density sees it: natural at 1, the sharp version at 2.
+struct Density {
+    int scale;
+    const char* suffix;
+};
+constexpr Density kDensities[] = {{1, ""}, {2, "@2x"}};
+
+QImage shipped(const char* name, const Density& density = kDensities[0])
 {
     const content::Catalogue catalogue(content::embeddedResources());
-    return ui::decodeJpeg(catalogue.find("jpg", name).bytes(), name);
+    const std::string resource = std::string(name) + density.suffix;
+    return ui::decodeJpeg(catalogue.find("jpg", resource).bytes(), resource);
+}
+
+QRect scaled(const QRect& rect, int scale)
+{
+    return {rect.topLeft() * scale, rect.size() * scale};
 }
 
 // The leather and the plates are blue-green; a plate's gold rim and its lettering are warm.
 bool gold(QRgb pixel)
 {
     return qRed(pixel) > qBlue(pixel) + 8;
+}
+
+// Mean over pixels and channels of the absolute difference of two images of one size.
+double meanDifference(const QImage& a, const QImage& b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            sum += std::abs(qRed(p[x]) - qRed(q[x])) + std::abs(qGreen(p[x]) - qGreen(q[x])) +
+                   std::abs(qBlue(p[x]) - qBlue(q[x]));
+    }
+    return sum / (3.0 * a.width() * a.height());
 }
 
 struct Region {
@@ -113,36 +142,67 @@ testing::AssertionResult liesOnADrawnButton(const QImage& image, const QRect& ar
     return testing::AssertionSuccess();
 }
 
-std::string nameOf(const Window& window, const layout::Button& button)
+std::string nameOf(const Window& window, const Density& density, const layout::Button& button)
 {
-    return std::string(window.picture) + " " + button.caption.toString().toStdString();
+    return std::string(window.picture) + density.suffix + " " + button.caption.toString().toStdString();
 }
 
 TEST(Layout, EachPictureHasTheSizeItsWindowIsLaidOutFor)
 {
-    for (const Window& window : windows())
-        EXPECT_EQ(shipped(window.picture).size(), window.pictureSize) << window.picture;
+    for (const Density& density : kDensities) {
+        for (const Window& window : windows())
+            EXPECT_EQ(shipped(window.picture, density).size(), window.pictureSize * density.scale)
+                << window.picture << density.suffix;
+    }
 }
 
 TEST(Layout, EachHotAreaCentreLiesOnItsDrawnButton)
 {
-    for (const Window& window : windows()) {
-        const QImage image = shipped(window.picture);
-        for (const layout::Button& button : window.buttons)
-            EXPECT_TRUE(liesOnADrawnButton(image, button.rect)) << nameOf(window, button);
+    for (const Density& density : kDensities) {
+        for (const Window& window : windows()) {
+            const QImage image = shipped(window.picture, density);
+            for (const layout::Button& button : window.buttons)
+                EXPECT_TRUE(liesOnADrawnButton(image, scaled(button.rect, density.scale)))
+                    << nameOf(window, density, button);
+        }
     }
 }
 
 // The check itself: the same areas moved off their buttons, onto the leather or a control, fail it.
 TEST(Layout, AHotAreaMovedOffItsButtonIsCaught)
 {
-    for (const Window& window : windows()) {
-        const QImage image = shipped(window.picture);
-        for (const layout::Button& button : window.buttons) {
-            const QRect moved = button.rect.translated(0, button.rect.top() < 100 ? 40 : -40);
-            EXPECT_FALSE(liesOnADrawnButton(image, moved)) << nameOf(window, button);
+    for (const Density& density : kDensities) {
+        for (const Window& window : windows()) {
+            const QImage image = shipped(window.picture, density);
+            for (const layout::Button& button : window.buttons) {
+                const QRect moved = button.rect.translated(0, button.rect.top() < 100 ? 40 : -40);
+                EXPECT_FALSE(liesOnADrawnButton(image, scaled(moved, density.scale)))
+                    << nameOf(window, density, button);
+            }
         }
     }
+}
+
+// The sharp picture is the same drawing, not another one that happens to have the size: both
+// brought down to a quarter of the natural size, where the grain of the leather (drawn afresh at
+// each size) has averaged out, they look alike.
+QImage quarter(const QImage& image, QSize natural)
+{
+    return image.scaled(natural / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+TEST(Layout, EachSharpPictureIsItsPictureAtTwiceTheSize)
+{
+    for (const Window& window : windows()) {
+        const QImage natural = shipped(window.picture);
+        const QImage sharp = shipped(window.picture, kDensities[1]);
+        EXPECT_LT(meanDifference(quarter(natural, natural.size()), quarter(sharp, natural.size())), 4.0)
+            << window.picture;
+    }
+    const QImage book = shipped("book");
+    EXPECT_GT(meanDifference(quarter(book, book.size()), quarter(shipped("page"), book.size())), 4.0)
+        << "the measure tells two drawings apart";
 }
 
 }  // namespace
