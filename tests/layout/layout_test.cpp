@@ -2,7 +2,7 @@
 // sharp version at twice the size, has the size the table gives it, and every hot area's centre
 // lies on a drawn button, not on the leather. The icon's sizes are one drawing.
 #include <cstdlib>
-#include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +11,7 @@
 #include "content/catalogue.h"
 #include "content/resources.h"
 #include "layout/layout.h"
+#include "picture_checks.h"
 #include "ui/picture.h"
 
 namespace {
@@ -57,88 +58,10 @@ QRect scaled(const QRect& rect, int scale)
     return {rect.topLeft() * scale, rect.size() * scale};
 }
 
-// The leather and the plates are blue-green; a plate's gold rim and its lettering are warm.
-bool gold(QRgb pixel)
-{
-    return qRed(pixel) > qBlue(pixel) + 8;
-}
-
-// Mean over pixels and channels of the absolute difference of two images of one size.
-double meanDifference(const QImage& a, const QImage& b)
-{
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x)
-            sum += std::abs(qRed(p[x]) - qRed(q[x])) + std::abs(qGreen(p[x]) - qGreen(q[x])) +
-                   std::abs(qBlue(p[x]) - qBlue(q[x]));
-    }
-    return sum / (3.0 * a.width() * a.height());
-}
-
-struct Region {
-    int area = 0;
-    bool escaped = false;  // reached past the limit: not closed in by a rim
-};
-
-// The pixels reachable from seed without crossing gold, looked for no further than limit.
-Region coolRegion(const QImage& image, QPoint seed, const QRect& limit)
-{
-    Region region;
-    std::vector<bool> seen(static_cast<std::size_t>(image.width() * image.height()));
-    const auto mark = [&](QPoint at) { seen[static_cast<std::size_t>(at.y() * image.width() + at.x())] = true; };
-    const auto marked = [&](QPoint at) { return seen[static_cast<std::size_t>(at.y() * image.width() + at.x())]; };
-    std::deque<QPoint> open{seed};
-    mark(seed);
-    while (!open.empty()) {
-        const QPoint at = open.front();
-        open.pop_front();
-        ++region.area;
-        for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
-            const QPoint next = at + step;
-            if (!image.rect().contains(next) || marked(next) || gold(image.pixel(next)))
-                continue;
-            if (!limit.contains(next)) {
-                region.escaped = true;
-                continue;
-            }
-            mark(next);
-            open.push_back(next);
-        }
-    }
-    return region;
-}
-
-// The plate under a hot area: the largest rim-closed region around its centre. The centre itself
-// may fall on a letter or on the close button's cross, so a few points beside it seed as well.
-Region plateUnder(const QImage& image, const QRect& area)
-{
-    const QPoint centre = area.center();
-    const QRect limit = area.adjusted(-20, -20, 20, 20);
-    Region best;
-    for (const QPoint offset : {QPoint(0, 0), QPoint(area.width() / 4, 0), QPoint(-area.width() / 4, 0),
-                                QPoint(0, area.height() / 4), QPoint(0, -area.height() / 4)}) {
-        const QPoint seed = centre + offset;
-        if (!image.rect().contains(seed) || gold(image.pixel(seed)))
-            continue;
-        const Region region = coolRegion(image, seed, limit);
-        if (region.area > best.area)
-            best = region;
-    }
-    return best;
-}
-
-// Leather runs on past any button; a pocket inside a letter is far smaller than one.
 testing::AssertionResult liesOnADrawnButton(const QImage& image, const QRect& area)
 {
-    if (!image.rect().contains(area.center()))
-        return testing::AssertionFailure() << "the centre is outside the picture";
-    const Region plate = plateUnder(image, area);
-    if (plate.escaped)
-        return testing::AssertionFailure() << "the centre is on open ground";
-    if (plate.area < area.width() * area.height() * 2 / 5)
-        return testing::AssertionFailure() << "no plate around the centre, " << plate.area << " pixels";
+    if (const std::optional<std::string> why = picture_checks::whyNotOnADrawnButton(image, area))
+        return testing::AssertionFailure() << *why;
     return testing::AssertionSuccess();
 }
 
@@ -197,11 +120,11 @@ TEST(Layout, EachSharpPictureIsItsPictureAtTwiceTheSize)
     for (const Window& window : windows()) {
         const QImage natural = shipped(window.picture);
         const QImage sharp = shipped(window.picture, kDensities[1]);
-        EXPECT_LT(meanDifference(quarter(natural, natural.size()), quarter(sharp, natural.size())), 4.0)
+        EXPECT_LT(picture_checks::meanDifference(quarter(natural, natural.size()), quarter(sharp, natural.size())), 4.0)
             << window.picture;
     }
     const QImage book = shipped("book");
-    EXPECT_GT(meanDifference(quarter(book, book.size()), quarter(shipped("page"), book.size())), 4.0)
+    EXPECT_GT(picture_checks::meanDifference(quarter(book, book.size()), quarter(shipped("page"), book.size())), 4.0)
         << "the measure tells two drawings apart";
 }
 
