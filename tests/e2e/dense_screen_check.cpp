@@ -3,7 +3,8 @@
 // scale and that every hot area's centre, scaled, lies on a button drawn in the screenshot; with
 // "sharp", also that the picture shown is the one painted at twice the size, resampled, not the
 // natural one stretched. Prints each hot area's centre as "NAME X Y" in the window's device
-// pixels, for the caller to click. Retries for a while, as the window may still be painting.
+// pixels, for the caller to click, and a point in each control the caller types into or picks
+// from. Retries for a while, as the window may still be painting.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -29,10 +30,17 @@ struct Area {
     QRect rect;
 };
 
+// A point to click in a control, in the window's units.
+struct Spot {
+    const char* name;
+    QPoint at;
+};
+
 struct Window {
     const char* picture;
     QSize size;  // as shown, forced size included
     std::vector<Area> areas;
+    std::vector<Spot> spots = {};
 };
 
 std::optional<Window> windowNamed(const std::string& name)
@@ -59,11 +67,17 @@ std::optional<Window> windowNamed(const std::string& name)
                        {"minimise", b.minimise.rect},
                        {"back", b.back.rect},
                        {"find", b.find.rect},
-                       {"print", b.print.rect}}};
+                       {"print", b.print.rect}},
+                      // The introduction, first in the section list.
+                      {{"termbox", b.termBox.center()},
+                       {"section1", QPoint(b.sectionList.center().x(), b.sectionList.top() + 6)}}};
     if (name == "search")
-        return Window{"search",
-                      s.clientSize,
-                      {{"close", s.close.rect}, {"minimise", s.minimise.rect}, {"search", s.search.rect}}};
+        return Window{
+            "search",
+            s.clientSize,
+            {{"close", s.close.rect}, {"minimise", s.minimise.rect}, {"search", s.search.rect}},
+            // The first line of the results.
+            {{"termbox", s.termBox.center()}, {"results", QPoint(s.resultList.center().x(), s.resultList.top() + 6)}}};
     if (name == "page")
         return Window{
             "page", p.forcedSize, {{"close", p.close.rect}, {"minimise", p.minimise.rect}, {"back", p.back.rect}}};
@@ -152,5 +166,7 @@ int main(int argc, char* argv[])
         const QPoint centre = onScreen(area.rect, scale).center();
         std::printf("%s %d %d\n", area.name, centre.x(), centre.y());
     }
+    for (const Spot& spot : window->spots)
+        std::printf("%s %d %d\n", spot.name, qRound(spot.at.x() * scale), qRound(spot.at.y() * scale));
     return 0;
 }
