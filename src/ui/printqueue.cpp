@@ -136,8 +136,8 @@ void PrintQueue::ServerClose::operator()(http_t* server) const
 
 PrintQueue::Server PrintQueue::connect()
 {
-    Server server(
-        cups().connect(cups().server(), cups().port(), nullptr, AF_UNSPEC, cups().encryption(), 1, kConnectTimeoutMs, nullptr));
+    Server server(cups().connect(cups().server(), cups().port(), nullptr, AF_UNSPEC, cups().encryption(), 1,
+                                 kConnectTimeoutMs, nullptr));
     if (!server)
         throwUnreachable();
     return server;
