@@ -21,6 +21,8 @@ Program::Program(const content::Catalogue& catalogue, const content::WorkingDir&
 
 Program::~Program() = default;
 
+// Each window asked for makes the ones before it first, so that whichever is asked for first they
+// are made, and registered with the application, in the program's one order.
 Tmainf& Program::mainf()
 {
     if (!main_)
