@@ -17,7 +17,11 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
+
+# A run that takes longer than this has hung: it is ended and the benchmark fails.
+RUN_TIMEOUT_S = 60
 
 
 def start_display() -> tuple[subprocess.Popen, str]:
@@ -38,9 +42,12 @@ def start_display() -> tuple[subprocess.Popen, str]:
 def run_once(command: list[str], env: dict[str, str], expect: str = "painted at ") -> dict[str, float]:
     start = time.monotonic_ns()
     process = subprocess.Popen(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    watchdog = threading.Timer(RUN_TIMEOUT_S, process.kill)
+    watchdog.start()
     out = process.stdout.read().decode()
     _, status, usage = os.wait4(process.pid, 0)
     end = time.monotonic_ns()
+    watchdog.cancel()
     process.stdout.close()
     process.returncode = os.waitstatus_to_exitcode(status)
     said = [line for line in out.splitlines() if line.startswith(expect)]
