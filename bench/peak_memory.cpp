@@ -67,7 +67,7 @@ int main(int argc, char** argv)
             forms.searchf().Label4->click();
         });
         steps->push_back([&] {
-            forms.searchf().ListBox1->setCurrentRow(0);
+            forms.searchf().ListBox1->setItemIndex(0);
             emit forms.searchf().ListBox1->doubleClicked();
         });
         steps->push_back([&] { forms.bookf().Label1->click(); });
