@@ -3,7 +3,9 @@
 processes on every section and on books 1, 10 and 100 times ours, and writes OUTDIR/processes.json
 (median wall time of each, in milliseconds)."""
 import json
+import os
 import pathlib
+import shutil
 import statistics
 import subprocess
 import sys
@@ -13,13 +15,37 @@ ROOT = pathlib.Path(__file__).resolve().parents[1]
 SECTIONS = 5
 
 
-def median_ms(command: list[str], runs: int) -> float:
-    times = []
-    for _ in range(runs):
+def elapsed_ms(command: list[str]) -> float:
+    """From the spawn to the reaped exit: posix_spawn and waitpid, without the pipes and objects a
+    subprocess.run() adds, which weigh on a process of a millisecond and not on one of ten."""
+    program = shutil.which(command[0])
+    if program is None:
+        raise FileNotFoundError(command[0])
+    with open(os.devnull, "wb") as null:
         start = time.perf_counter()
-        subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-        times.append((time.perf_counter() - start) * 1000)
-    return statistics.median(times)
+        pid = os.posix_spawn(program, command, os.environ,
+                             file_actions=[(os.POSIX_SPAWN_DUP2, null.fileno(), 1),
+                                           (os.POSIX_SPAWN_DUP2, null.fileno(), 2)])
+        _, status = os.waitpid(pid, 0)
+        taken = (time.perf_counter() - start) * 1000
+    if os.waitstatus_to_exitcode(status) != 0:
+        raise subprocess.CalledProcessError(os.waitstatus_to_exitcode(status), command)
+    return taken
+
+
+def timed(commands: dict[str, list[str]], runs: dict[str, int]) -> dict[str, float]:
+    """The median wall time of each command. One untimed run first of each timed more than once, so
+    that no figure pays for a cold cache; then the commands take turns, so that a load that comes and
+    goes on a shared machine falls on each of them alike and the ratios between them hold."""
+    for name, command in commands.items():
+        if runs[name] > 1:
+            elapsed_ms(command)
+    times: dict[str, list[float]] = {name: [] for name in commands}
+    for turn in range(max(runs.values())):
+        for name, command in commands.items():
+            if turn < runs[name]:
+                times[name].append(elapsed_ms(command))
+    return {name: statistics.median(taken) for name, taken in times.items()}
 
 
 def readers(rtftext: str) -> dict[str, list[str]]:
@@ -44,11 +70,11 @@ def main() -> int:
         inputs.append((f"book {times}x", book, runs))
     results = []
     for label, path, runs in inputs:
-        for reader, command in readers(rtftext).items():
-            # pandoc takes seconds a run on the big books; one run is figure enough beside it.
-            taken = 1 if reader == "pandoc" and path.stat().st_size > 1 << 20 else runs
-            ms = median_ms(command + [str(path)], taken)
-            results.append({"name": f"{reader} {label}", "ms": ms, "runs": taken, "bytes": path.stat().st_size})
+        commands = {reader: command + [str(path)] for reader, command in readers(rtftext).items()}
+        # pandoc takes seconds a run on the big books; one run is figure enough beside it.
+        counts = {reader: 1 if reader == "pandoc" and path.stat().st_size > 1 << 20 else runs for reader in commands}
+        for reader, ms in timed(commands, counts).items():
+            results.append({"name": f"{reader} {label}", "ms": ms, "runs": counts[reader], "bytes": path.stat().st_size})
             print(f"{reader:8} {label:10} {ms:9.2f} ms", file=sys.stderr)
     (outdir / "processes.json").write_text(json.dumps(results, indent=1))
     return 0
