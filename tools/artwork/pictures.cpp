@@ -102,7 +102,7 @@ QImage mainMenu()
     lettering::paint(p, lettering::fitted(book::publisher, QRectF(130, 402, 226, 26), {18, 14, false}),
                      palette::cream.darker(112));
 
-    const lettering::Fit entryFit = controls::sharedFit(m.entries, {22, 13});
+    const lettering::Fit entryFit = controls::sharedFit(m.entries, controls::entryFit);
     for (const layout::Button& entry : m.entries)
         controls::captionButton(p, entry, entryFit);
     controls::minimiseButton(p, m.minimise.rect);

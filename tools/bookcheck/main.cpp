@@ -1,0 +1,75 @@
+// bookcheck [--sections FOLDER] DESCRIPTION: refuses every asset of a book the program could not
+// show right, with one "file:line: cause" line each. FOLDER holds the sections as the build
+// converted them (trialN.rtf, each with its paragraph map trialN.json).
+#include <QApplication>
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <string_view>
+
+#include "bookdesc/bookdesc.h"
+#include "checks.h"
+#include "findings.h"
+#include "layout/layout.h"
+#include "lettering.h"
+
+namespace {
+
+constexpr const char* kUsage = "usage: bookcheck --sections FOLDER DESCRIPTION\n";
+
+struct WindowPicture {
+    const char* file;
+    QSize size;
+    const char* window;
+};
+
+void checkBook(const bookdesc::Description& book, const std::filesystem::path& sections, bookcheck::Findings& findings)
+{
+    bookcheck::checkTexts(book, findings);
+    for (std::size_t i = 0; i < book.sections.size(); ++i) {
+        const bookdesc::Section& section = book.sections[i];
+        bookcheck::checkSection(section, sections / ("trial" + std::to_string(i + 1) + ".rtf"), findings);
+        bookcheck::checkListTitle(book.file, section.listTitle, findings);
+    }
+    for (const bookdesc::Page& page : book.pages)
+        bookcheck::checkPage(page, findings);
+    const std::filesystem::path pictures = book.file.parent_path() / "pictures";
+    const WindowPicture windows[] = {
+        {"splash.jpg", layout::splash.pictureSize, "splash window"},
+        {"main.jpg", layout::mainMenu.pictureSize, "main menu"},
+        {"book.jpg", layout::bookWindow.pictureSize, "book window"},
+        {"search.jpg", layout::searchWindow.pictureSize, "search window"},
+        {"page.jpg", layout::pageWindow.pictureSize, "page window"},
+    };
+    for (const WindowPicture& picture : windows)
+        bookcheck::checkPicture(pictures / picture.file, picture.size, picture.window, findings);
+    lettering::requireAmiri();
+    for (std::size_t i = 0; i < book.menu.entries.size() && i < layout::mainMenu.entries.size(); ++i)
+        bookcheck::checkEntryCaption(book.file, book.menu.entries[i], layout::mainMenu.entries[i], findings);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // The check measures text but shows nothing; it must run on a build host without a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc != 4 || std::string_view(argv[1]) != "--sections") {
+        std::cerr << kUsage;
+        return 2;
+    }
+    try {
+        bookcheck::Findings findings;
+        checkBook(bookdesc::load(argv[3]), argv[2], findings);
+        for (const std::string& message : findings.messages())
+            std::cerr << message << '\n';
+        return findings.empty() ? 0 : 1;
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << '\n';
+        return 1;
+    }
+}
