@@ -260,3 +260,24 @@ TEST_F(BookCheck, TellsEveryFaultAtOnce)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BookCheck, ConvertsTheSectionsItselfWhenRunByHand)
+{
+    const Result sound = run(QStringLiteral(BOOKCHECK), {path("book.toml")});
+    EXPECT_EQ(sound.messages, "");
+    EXPECT_EQ(sound.status, 0);
+
+    write(folder / "s/4.txt", "\xff\xfe");
+    write(folder / "s/2.txt", "# عنوان\nسطر ☺\n");
+    const Result broken = run(QStringLiteral(BOOKCHECK), {path("book.toml")});
+    // The converter's refusals come first, then what the check finds in what was converted.
+    EXPECT_EQ(broken.messages,
+              (folder / "s/4.txt").string() + ":1: not UTF-8 text (invalid start byte at byte 0)\n" +
+                  (folder / "s/2.txt").string() +
+                  ":2: the text has \"☺\" (U+263A), which has no place in code page 1256\n");
+    EXPECT_EQ(broken.status, 1);
+}
+
+}  // namespace

@@ -118,7 +118,7 @@ class Sources(unittest.TestCase):
         empty = self.folder / "empty.txt"
         empty.write_text("\n\n", encoding="utf-8")
         cases = [(broken, "broken.docx:1: not a readable document"), (not_rtf, "plain.rtf:1: not an RTF file"),
-                 (latin, "latin.txt: not UTF-8 text"), (empty, "empty.txt:1: no text in it")]
+                 (latin, "latin.txt:1: not UTF-8 text"), (empty, "empty.txt:1: no text in it")]
         for source, message in cases:
             with self.subTest(source.name):
                 with self.assertRaises(mkbook.SourceError) as caught:

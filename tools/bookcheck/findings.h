@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace bookcheck {
@@ -18,6 +19,8 @@ public:
             message += ":" + std::to_string(line);
         messages_.push_back(message + ": " + std::string(cause));
     }
+    // A message another tool wrote in the same form.
+    void add(std::string message) { messages_.push_back(std::move(message)); }
     const std::vector<std::string>& messages() const { return messages_; }
     bool empty() const { return messages_.empty(); }
 

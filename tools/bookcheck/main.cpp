@@ -1,7 +1,9 @@
 // bookcheck [--sections FOLDER] DESCRIPTION: refuses every asset of a book the program could not
 // show right, with one "file:line: cause" line each. FOLDER holds the sections as the build
-// converted them (trialN.rtf, each with its paragraph map trialN.json).
+// converted them (trialN.rtf, each with its paragraph map trialN.json); without it the check
+// converts them itself, into a folder of its own that goes when it ends.
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <exception>
@@ -11,13 +13,14 @@
 
 #include "bookdesc/bookdesc.h"
 #include "checks.h"
+#include "convert.h"
 #include "findings.h"
 #include "layout/layout.h"
 #include "lettering.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: bookcheck --sections FOLDER DESCRIPTION\n";
+constexpr const char* kUsage = "usage: bookcheck [--sections FOLDER] DESCRIPTION\n";
 
 struct WindowPicture {
     const char* file;
@@ -25,12 +28,14 @@ struct WindowPicture {
     const char* window;
 };
 
-void checkBook(const bookdesc::Description& book, const std::filesystem::path& sections, bookcheck::Findings& findings)
+void checkBook(const bookdesc::Description& book, const std::filesystem::path& sections,
+               const std::vector<bool>& converted, bookcheck::Findings& findings)
 {
     bookcheck::checkTexts(book, findings);
     for (std::size_t i = 0; i < book.sections.size(); ++i) {
         const bookdesc::Section& section = book.sections[i];
-        bookcheck::checkSection(section, sections / ("trial" + std::to_string(i + 1) + ".rtf"), findings);
+        if (converted[i])
+            bookcheck::checkSection(section, sections / ("trial" + std::to_string(i + 1) + ".rtf"), findings);
         bookcheck::checkListTitle(book.file, section.listTitle, findings);
     }
     for (const bookdesc::Page& page : book.pages)
@@ -58,13 +63,19 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc != 4 || std::string_view(argv[1]) != "--sections") {
+    const bool converted = argc == 4 && std::string_view(argv[1]) == "--sections";
+    if (argc != 2 && !converted) {
         std::cerr << kUsage;
         return 2;
     }
     try {
+        const bookdesc::Description book = bookdesc::load(argv[argc - 1]);
         bookcheck::Findings findings;
-        checkBook(bookdesc::load(argv[3]), argv[2], findings);
+        QTemporaryDir ownFolder;
+        std::filesystem::path sections = converted ? argv[2] : ownFolder.path().toStdString();
+        const std::vector<bool> ready = converted ? std::vector<bool>(book.sections.size(), true)
+                                                  : bookcheck::convertSections(book, sections, findings);
+        checkBook(book, sections, ready, findings);
         for (const std::string& message : findings.messages())
             std::cerr << message << '\n';
         return findings.empty() ? 0 : 1;

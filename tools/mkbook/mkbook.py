@@ -158,10 +158,12 @@ def write_rtf(paragraphs, source, strict):
 # -- plain text -------------------------------------------------------------------------------
 
 def read_text(source):
+    data = source.read_bytes()
     try:
-        lines = source.read_text(encoding="utf-8").splitlines()
+        lines = data.decode("utf-8").splitlines()
     except UnicodeDecodeError as error:
-        raise SourceError(f"{source}: not UTF-8 text ({error.reason} at byte {error.start})") from None
+        line = data[:error.start].count(b"\n") + 1
+        raise SourceError(f"{source}:{line}: not UTF-8 text ({error.reason} at byte {error.start})") from None
     paragraphs = []
     for number, line in enumerate(lines, start=1):
         line = line.strip()
