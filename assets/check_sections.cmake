@@ -1,6 +1,6 @@
-# Reads every section with rtftext and compares its text with the section's UTF-8 source
-# (book/source/N.txt beside book/trialN.rtf): a section the reader cannot read, or that says
-# other than its source, fails the build.
+# Reads every section with rtftext and compares its text with the section's UTF-8 source (the
+# SOURCES list, in the order of SECTIONS): a section the reader cannot read, or that says other
+# than its source, fails the build.
 #
 # The source's text is what tools/mkbook makes paragraphs of: each line trimmed, blank lines
 # dropped, a leading "# ", "## " or "> " marker taken off.
@@ -16,15 +16,12 @@ function(source_text source out)
     set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
-foreach(section IN LISTS SECTIONS)
+foreach(section source IN ZIP_LISTS SECTIONS SOURCES)
     execute_process(COMMAND ${RTFTEXT} ${section} RESULT_VARIABLE status OUTPUT_VARIABLE shown ERROR_VARIABLE error)
     if(NOT status EQUAL 0)
         message(FATAL_ERROR "Section ${section} cannot be read: ${error}")
     endif()
-    get_filename_component(folder ${section} DIRECTORY)
     get_filename_component(name ${section} NAME_WE)
-    string(REGEX REPLACE "^trial" "" number ${name})
-    set(source ${folder}/source/${number}.txt)
     source_text(${source} expected)
     get_filename_component(out_dir ${OUTPUT} DIRECTORY)
     file(REMOVE ${out_dir}/${name}.shown.txt ${out_dir}/${name}.expected.txt)
@@ -32,8 +29,7 @@ foreach(section IN LISTS SECTIONS)
         file(WRITE ${out_dir}/${name}.shown.txt "${shown}")
         file(WRITE ${out_dir}/${name}.expected.txt "${expected}")
         message(FATAL_ERROR "Section ${section} does not say what ${source} says: compare "
-                            "${out_dir}/${name}.shown.txt with ${out_dir}/${name}.expected.txt "
-                            "(python3 tools/mkbook/mkbook.py rewrites the sections from their sources)")
+                            "${out_dir}/${name}.shown.txt with ${out_dir}/${name}.expected.txt")
     endif()
 endforeach()
 file(WRITE ${OUTPUT} "ok\n")

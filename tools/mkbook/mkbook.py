@@ -2,7 +2,7 @@
 """Turns the book's plain-text sources into the code page 1256 RTF sections the program embeds.
 
 Run from anywhere: every assets/book/source/N.txt that exists (N = 1..5) becomes
-assets/book/trialN.rtf. Line markers: "# " heading, "## " subheading, "> " verse,
+assets/book/trialN.rtf. Given SOURCE OUTPUT, as the build runs it, writes that one section. Line markers: "# " heading, "## " subheading, "> " verse,
 anything else a body paragraph; blank lines are dropped.
 """
 import pathlib
@@ -72,7 +72,18 @@ def convert(source):
     return "".join(parts), chars
 
 
+def write_one(source, output):
+    try:
+        rtf, _ = convert(source)
+    except (SourceError, UnicodeDecodeError, OSError) as error:
+        sys.exit(f"mkbook: {error}")
+    output.write_bytes(rtf.encode("ascii"))
+
+
 def main():
+    if len(sys.argv) == 3:
+        write_one(pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2]))
+        return
     found = False
     for n in SECTIONS:
         source = BOOK / "source" / f"{n}.txt"
