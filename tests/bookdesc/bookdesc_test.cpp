@@ -174,6 +174,10 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"PageWithoutItsEntry", kValid + kPage,
                "3 entries (the contents, the search and one per page), expected 4", 44},
         Broken{"EntryNotAString", replaced(kValid, "\"بحث\"", "2"), "an entry must be a string", 44},
+        Broken{"NameWithASlash", replaced(kValid, "name = \"kutub\"", "name = \"../kutub\""), "\"name\" may hold only",
+               2},
+        Broken{"DesktopIdOfOnePart", replaced(kValid, "\"org.example.kutub\"", "\"kutub\""),
+               "\"desktop_id\" must be a reverse-DNS name", 3},
         Broken{"SyntaxError", replaced(kValid, "title = \"العنوان\"", "title = \"العنوان"), "", 10}),
     [](const auto& info) { return std::string(info.param.what); });
 

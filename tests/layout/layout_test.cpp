@@ -29,7 +29,7 @@ std::vector<Window> windows()
         {"splash", layout::splash.pictureSize, {}},
         {"main",
          m.pictureSize,
-         {m.entries[0], m.entries[1], m.entries[2], m.entries[3], m.entries[4], m.close, m.minimise, m.exit}},
+         {{m.entries[0]}, {m.entries[1]}, {m.entries[2]}, {m.entries[3]}, {m.entries[4]}, m.close, m.minimise, m.exit}},
         {"book", b.pictureSize, {b.close, b.minimise, b.back, b.find, b.print}},
         {"search", s.pictureSize, {s.close, s.minimise, s.search}},
         {"page", p.pictureSize, {p.close, p.minimise, p.back}},

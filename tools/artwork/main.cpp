@@ -1,4 +1,6 @@
-// artwork OUTDIR: paints the five window pictures and the program icon into OUTDIR.
+// artwork DESCRIPTION OUTDIR: paints the five window pictures and the program icon of the book
+// DESCRIPTION describes into OUTDIR.
+#include "book.h"
 #include "lettering.h"
 #include "pictures.h"
 
@@ -40,15 +42,16 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: artwork OUTDIR\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: artwork DESCRIPTION OUTDIR\n");
         return 2;
     }
     try {
         lettering::requireAmiri();
-        const QDir dir(QString::fromLocal8Bit(argv[1]));
+        book::read(argv[1]);
+        const QDir dir(QString::fromLocal8Bit(argv[2]));
         if (!dir.exists())
-            throw std::runtime_error("No such folder: " + std::string(argv[1]));
+            throw std::runtime_error("No such folder: " + std::string(argv[2]));
         const Output outputs[] = {
             {"splash.jpg", pictures::splash},   {"main.jpg", pictures::mainMenu},
             {"book.jpg", pictures::bookWindow}, {"search.jpg", pictures::searchWindow},

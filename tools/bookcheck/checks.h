@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <string_view>
 
+#include <QRect>
 #include <QSize>
 
 #include "bookdesc/bookdesc.h"
 #include "findings.h"
-#include "layout/layout.h"
 
 namespace bookcheck {
 
@@ -32,6 +32,6 @@ void checkListTitle(const std::filesystem::path& description, const bookdesc::Te
 
 // An entry caption goes onto its drawn button in the lettering the main menu's picture uses.
 void checkEntryCaption(const std::filesystem::path& description, const bookdesc::Text& caption,
-                       const layout::Button& button, Findings& findings);
+                       const QRect& button, Findings& findings);
 
 }  // namespace bookcheck

@@ -49,15 +49,15 @@ void checkListTitle(const std::filesystem::path& description, const bookdesc::Te
 }
 
 void checkEntryCaption(const std::filesystem::path& description, const bookdesc::Text& caption,
-                       const layout::Button& button, Findings& findings)
+                       const QRect& button, Findings& findings)
 {
     const QString text = QString::fromStdString(caption.value);
     try {
-        lettering::largestSize(text, controls::captionBox(button.rect), controls::entryFit);
+        lettering::largestSize(text, controls::captionBox(button), controls::entryFit);
     } catch (const std::runtime_error&) {
         findings.add(description, caption.line,
                      "the entry caption \"" + caption.value + "\" overflows its button (" +
-                         std::to_string(button.rect.width()) + "x" + std::to_string(button.rect.height()) +
+                         std::to_string(button.width()) + "x" + std::to_string(button.height()) +
                          " pixels) even in " + std::to_string(controls::entryFit.smallest) + "-pixel lettering");
     }
 }

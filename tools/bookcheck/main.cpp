@@ -1,7 +1,8 @@
-// bookcheck [--sections FOLDER] DESCRIPTION: refuses every asset of a book the program could not
-// show right, with one "file:line: cause" line each. FOLDER holds the sections as the build
-// converted them (trialN.rtf, each with its paragraph map trialN.json); without it the check
-// converts them itself, into a folder of its own that goes when it ends.
+// bookcheck [--sections FOLDER] [--pictures FOLDER] DESCRIPTION: refuses every asset of a book the
+// program could not show right, with one "file:line: cause" line each. --sections names the
+// sections as the build converted them (trialN.rtf, each with its paragraph map trialN.json);
+// without it the check converts them itself, into a folder of its own that goes when it ends.
+// --pictures names the window pictures' folder; without it, "pictures" beside the description.
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -9,6 +10,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string_view>
 
 #include "bookdesc/bookdesc.h"
@@ -20,7 +22,32 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: bookcheck [--sections FOLDER] DESCRIPTION\n";
+constexpr const char* kUsage = "usage: bookcheck [--sections FOLDER] [--pictures FOLDER] DESCRIPTION\n";
+
+struct Options {
+    std::optional<std::filesystem::path> sections;
+    std::optional<std::filesystem::path> pictures;
+    std::filesystem::path description;
+};
+
+std::optional<Options> parse(int argc, char** argv)
+{
+    Options options;
+    int at = 1;
+    for (; at + 1 < argc; at += 2) {
+        const std::string_view option = argv[at];
+        if (option == "--sections")
+            options.sections = argv[at + 1];
+        else if (option == "--pictures")
+            options.pictures = argv[at + 1];
+        else
+            return std::nullopt;
+    }
+    if (at != argc - 1)
+        return std::nullopt;
+    options.description = argv[at];
+    return options;
+}
 
 struct WindowPicture {
     const char* file;
@@ -29,7 +56,8 @@ struct WindowPicture {
 };
 
 void checkBook(const bookdesc::Description& book, const std::filesystem::path& sections,
-               const std::vector<bool>& converted, bookcheck::Findings& findings)
+               const std::vector<bool>& converted, const std::filesystem::path& pictures,
+               bookcheck::Findings& findings)
 {
     bookcheck::checkTexts(book, findings);
     for (std::size_t i = 0; i < book.sections.size(); ++i) {
@@ -40,7 +68,6 @@ void checkBook(const bookdesc::Description& book, const std::filesystem::path& s
     }
     for (const bookdesc::Page& page : book.pages)
         bookcheck::checkPage(page, findings);
-    const std::filesystem::path pictures = book.file.parent_path() / "pictures";
     const WindowPicture windows[] = {
         {"splash.jpg", layout::splash.pictureSize, "splash window"},
         {"main.jpg", layout::mainMenu.pictureSize, "main menu"},
@@ -63,19 +90,21 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const bool converted = argc == 4 && std::string_view(argv[1]) == "--sections";
-    if (argc != 2 && !converted) {
+    const std::optional<Options> options = parse(argc, argv);
+    if (!options) {
         std::cerr << kUsage;
         return 2;
     }
     try {
-        const bookdesc::Description book = bookdesc::load(argv[argc - 1]);
+        const bookdesc::Description book = bookdesc::load(options->description);
         bookcheck::Findings findings;
         QTemporaryDir ownFolder;
-        std::filesystem::path sections = converted ? argv[2] : ownFolder.path().toStdString();
-        const std::vector<bool> ready = converted ? std::vector<bool>(book.sections.size(), true)
-                                                  : bookcheck::convertSections(book, sections, findings);
-        checkBook(book, sections, ready, findings);
+        const std::filesystem::path sections = options->sections.value_or(ownFolder.path().toStdString());
+        const std::vector<bool> converted = options->sections
+                                                ? std::vector<bool>(book.sections.size(), true)
+                                                : bookcheck::convertSections(book, sections, findings);
+        checkBook(book, sections, converted, options->pictures.value_or(book.file.parent_path() / "pictures"),
+                  findings);
         for (const std::string& message : findings.messages())
             std::cerr << message << '\n';
         return findings.empty() ? 0 : 1;

@@ -1,5 +1,7 @@
 #include "bookdesc.h"
 
+#include <algorithm>
+
 #define TOML_EXCEPTIONS 1
 #include <toml++/toml.h>
 
@@ -79,6 +81,18 @@ private:
     std::filesystem::path file_;
 };
 
+// A name the program puts into file names and a command line: nothing that could climb out of a
+// folder or need quoting.
+bool isPlainName(std::string_view name)
+{
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) {
+                           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                                  c == '_' || c == '-' || c == '.';
+                       }) &&
+           name.front() != '.' && name.find("..") == std::string_view::npos;
+}
+
 toml::table parse(const std::filesystem::path& file)
 {
     try {
@@ -95,7 +109,7 @@ Program readProgram(const Reader& in, const toml::table& root)
 {
     const toml::table& t = in.table(root, 1, "program");
     const int at = lineOf(t);
-    return {
+    Program program{
         .name = in.text(t, at, "name"),
         .desktopId = in.text(t, at, "desktop_id"),
         .nameAr = in.text(t, at, "name_ar"),
@@ -103,6 +117,13 @@ Program readProgram(const Reader& in, const toml::table& root)
         .commentAr = in.text(t, at, "comment_ar"),
         .commentEn = in.text(t, at, "comment_en"),
     };
+    if (!isPlainName(program.name.value))
+        in.fail(program.name.line, "\"name\" may hold only letters, digits, '-', '_' and inner dots");
+    // Reverse-DNS: two or more dot-separated parts.
+    if (!isPlainName(program.desktopId.value) || program.desktopId.value.find('.') == std::string::npos ||
+        program.desktopId.value.back() == '.')
+        in.fail(program.desktopId.line, "\"desktop_id\" must be a reverse-DNS name such as org.example.book");
+    return program;
 }
 
 Book readBook(const Reader& in, const toml::table& root)
@@ -114,6 +135,7 @@ Book readBook(const Reader& in, const toml::table& root)
         .subtitle = in.text(t, at, "subtitle"),
         .author = in.text(t, at, "author"),
         .publisher = in.text(t, at, "publisher"),
+        .titleEn = t.contains("title_en") ? in.text(t, at, "title_en") : Text{},
     };
 }
 

@@ -47,6 +47,7 @@ struct Book {
     Text subtitle;
     Text author;
     Text publisher;
+    Text titleEn;  // optional (empty, line 0, when absent): the title the English help names
 };
 
 struct Section {
