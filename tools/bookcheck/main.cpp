@@ -89,7 +89,11 @@ int main(int argc, char** argv)
     // The check measures text but shows nothing; it must run on a build host without a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Starting the platform may note, say, an unset runtime folder: nothing a publisher can act
+    // on, and it would stand between the check's own lines.
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QApplication app(argc, argv);
+    qInstallMessageHandler(previous);
     const std::optional<Options> options = parse(argc, argv);
     if (!options) {
         std::cerr << kUsage;
