@@ -122,8 +122,8 @@ public:
         write(folder / "p/page.htm", kPage);
         fs::create_directories(folder / "pictures");
         const std::pair<const char*, QSize> pictures[] = {
-            {"splash", layout::splash.pictureSize},     {"main", layout::mainMenu.pictureSize},
-            {"book", layout::bookWindow.pictureSize},   {"search", layout::searchWindow.pictureSize},
+            {"splash", layout::splash.pictureSize},   {"main", layout::mainMenu.pictureSize},
+            {"book", layout::bookWindow.pictureSize}, {"search", layout::searchWindow.pictureSize},
             {"page", layout::pageWindow.pictureSize},
         };
         for (const auto& [name, size] : pictures)
@@ -182,7 +182,8 @@ const Broken kBroken[] = {
      "p/page.htm:3: the page declares charset iso-8859-6; a page must be in windows-1256 or in UTF-8\n"},
     {"a UTF-8 page outside the code page",
      [](BookCheck& t) {
-         write(t.folder / "p/page.htm", "<html>\n<head><meta charset=\"utf-8\"></head>\n<body>\nنص ★\n</body></html>\n");
+         write(t.folder / "p/page.htm",
+               "<html>\n<head><meta charset=\"utf-8\"></head>\n<body>\nنص ★\n</body></html>\n");
      },
      "p/page.htm:4: the page has \"★\" (U+2605), which has no place in code page 1256\n"},
     {"a picture of the wrong size",
@@ -191,8 +192,7 @@ const Broken kBroken[] = {
     {"a progressive picture",
      [](BookCheck& t) { picture(t.folder / "pictures/search.jpg", layout::searchWindow.pictureSize, true); },
      "pictures/search.jpg: the picture is a progressive JPEG; the program's pictures must be baseline JPEG\n"},
-    {"a picture that is not a JPEG",
-     [](BookCheck& t) { write(t.folder / "pictures/main.jpg", "\x89PNG\r\n\x1a\n"); },
+    {"a picture that is not a JPEG", [](BookCheck& t) { write(t.folder / "pictures/main.jpg", "\x89PNG\r\n\x1a\n"); },
      "pictures/main.jpg: the picture is not a JPEG\n"},
     {"a picture cut short",
      [](BookCheck& t) {
@@ -212,10 +212,10 @@ const Broken kBroken[] = {
      [](BookCheck& t) {
          replaceIn(t.folder / "book.toml", "\"عن المؤلف\"", "\"نبذة عن حياة المؤلف وآثاره ومؤلفاته كلها\"");
      },
-     "book.toml:44: the entry caption \"نبذة عن حياة المؤلف وآثاره ومؤلفاته كلها\" overflows its button (129x49 pixels) even "
+     "book.toml:44: the entry caption \"نبذة عن حياة المؤلف وآثاره ومؤلفاته كلها\" overflows its button (129x49 "
+     "pixels) even "
      "in 13-pixel lettering\n"},
-    {"a description that cannot be read",
-     [](BookCheck& t) { replaceIn(t.folder / "book.toml", "[menu]", "[menu"); },
+    {"a description that cannot be read", [](BookCheck& t) { replaceIn(t.folder / "book.toml", "[menu]", "[menu"); },
      "book.toml:43: ..."},
 };
 
@@ -243,7 +243,8 @@ TEST_P(BrokenBook, NamesTheFileTheLineAndTheCause)
 
 INSTANTIATE_TEST_SUITE_P(Assets, BrokenBook, testing::ValuesIn(kBroken), [](const auto& info) {
     std::string name = info.param.name;
-    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 });
 
@@ -252,10 +253,11 @@ TEST_F(BookCheck, TellsEveryFaultAtOnce)
     replaceIn(folder / "book.toml", "author = \"المؤلف\"", "author = \"✓\"");
     replaceIn(folder / "p/page.htm", "windows-1256", "koi8-r");
     const Result result = check();
-    EXPECT_EQ(result.messages, (folder / "book.toml").string() +
-                                   ":12: the author's name has \"✓\" (U+2713), which has no place in code page 1256\n" +
-                                   (folder / "p/page.htm").string() +
-                                   ":3: the page declares charset koi8-r; a page must be in windows-1256 or in UTF-8\n");
+    EXPECT_EQ(result.messages,
+              (folder / "book.toml").string() +
+                  ":12: the author's name has \"✓\" (U+2713), which has no place in code page 1256\n" +
+                  (folder / "p/page.htm").string() +
+                  ":3: the page declares charset koi8-r; a page must be in windows-1256 or in UTF-8\n");
     EXPECT_EQ(result.status, 1);
 }
 
@@ -273,11 +275,27 @@ TEST_F(BookCheck, ConvertsTheSectionsItselfWhenRunByHand)
     write(folder / "s/2.txt", "# عنوان\nسطر ☺\n");
     const Result broken = run(QStringLiteral(BOOKCHECK), {path("book.toml")});
     // The converter's refusals come first, then what the check finds in what was converted.
-    EXPECT_EQ(broken.messages,
-              (folder / "s/4.txt").string() + ":1: not UTF-8 text (invalid start byte at byte 0)\n" +
-                  (folder / "s/2.txt").string() +
-                  ":2: the text has \"☺\" (U+263A), which has no place in code page 1256\n");
+    EXPECT_EQ(broken.messages, (folder / "s/4.txt").string() + ":1: not UTF-8 text (invalid start byte at byte 0)\n" +
+                                   (folder / "s/2.txt").string() +
+                                   ":2: the text has \"☺\" (U+263A), which has no place in code page 1256\n");
     EXPECT_EQ(broken.status, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A word processor's RTF, with the letters as Unicode escapes and a line break inside a
+// paragraph: both are text the program shows, so the check passes them.
+TEST_F(BookCheck, TakesAWordProcessorsSection)
+{
+    write(folder / "s/3.rtf", "{\\rtf1\\ansi\\ansicpg1252\\uc1{\\fonttbl{\\f0\\fnil Arial;}}\n"
+                              "\\pard\\qc\\b \\u1593?\\u1606?\\b0\\par\n"
+                              "\\pard\\qj \\u1606?\\u1589? {\\b \\u1576?}\\line \\u1589?\\par\n}");
+    replaceIn(folder / "book.toml", "s/3.txt", "s/3.rtf");
+    const Result result = run(QStringLiteral(BOOKCHECK), {path("book.toml")});
+    EXPECT_EQ(result.messages, "");
+    EXPECT_EQ(result.status, 0);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ void checkPicture(const std::filesystem::path& file, QSize size, std::string_vie
 void checkListTitle(const std::filesystem::path& description, const bookdesc::Text& title, Findings& findings);
 
 // An entry caption goes onto its drawn button in the lettering the main menu's picture uses.
-void checkEntryCaption(const std::filesystem::path& description, const bookdesc::Text& caption,
-                       const QRect& button, Findings& findings);
+void checkEntryCaption(const std::filesystem::path& description, const bookdesc::Text& caption, const QRect& button,
+                       Findings& findings);
 
 }  // namespace bookcheck

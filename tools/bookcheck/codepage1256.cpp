@@ -1,5 +1,6 @@
 #include "codepage1256.h"
 
+#include <QChar>
 #include <QSet>
 
 #include <array>
@@ -37,7 +38,8 @@ std::string describeCharacter(char32_t c)
 {
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-    const bool printable = c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0);
+    // Invisible characters (controls, breaks, joiners) are told by their code point alone.
+    const bool printable = QChar::isPrint(c) && !QChar::isSpace(c);
     const std::string shown = printable ? "\"" + QString::fromUcs4(&c, 1).toStdString() + "\" " : std::string();
     return shown + "(" + code + ")";
 }
@@ -50,8 +52,7 @@ std::vector<std::string> outsideCodePage1256(QStringView text, std::string_view 
         if (inCodePage1256(c) || told.contains(c))
             continue;
         told.insert(c);
-        causes.push_back(std::string(what) + " has " + describeCharacter(c) +
-                         ", which has no place in code page 1256");
+        causes.push_back(std::string(what) + " has " + describeCharacter(c) + ", which has no place in code page 1256");
     }
     return causes;
 }

@@ -13,6 +13,6 @@ namespace bookcheck {
 // converter; a source it refuses goes into the findings with the converter's message. Whether
 // each section was converted, in the description's order.
 std::vector<bool> convertSections(const bookdesc::Description& description, const std::filesystem::path& folder,
-                     Findings& findings);
+                                  Findings& findings);
 
 }  // namespace bookcheck

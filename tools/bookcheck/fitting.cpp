@@ -48,8 +48,8 @@ void checkListTitle(const std::filesystem::path& description, const bookdesc::Te
                          " pixels wide; the book window's list rows hold " + std::to_string(room));
 }
 
-void checkEntryCaption(const std::filesystem::path& description, const bookdesc::Text& caption,
-                       const QRect& button, Findings& findings)
+void checkEntryCaption(const std::filesystem::path& description, const bookdesc::Text& caption, const QRect& button,
+                       Findings& findings)
 {
     const QString text = QString::fromStdString(caption.value);
     try {
@@ -57,8 +57,8 @@ void checkEntryCaption(const std::filesystem::path& description, const bookdesc:
     } catch (const std::runtime_error&) {
         findings.add(description, caption.line,
                      "the entry caption \"" + caption.value + "\" overflows its button (" +
-                         std::to_string(button.width()) + "x" + std::to_string(button.height()) +
-                         " pixels) even in " + std::to_string(controls::entryFit.smallest) + "-pixel lettering");
+                         std::to_string(button.width()) + "x" + std::to_string(button.height()) + " pixels) even in " +
+                         std::to_string(controls::entryFit.smallest) + "-pixel lettering");
     }
 }
 

@@ -56,8 +56,7 @@ struct WindowPicture {
 };
 
 void checkBook(const bookdesc::Description& book, const std::filesystem::path& sections,
-               const std::vector<bool>& converted, const std::filesystem::path& pictures,
-               bookcheck::Findings& findings)
+               const std::vector<bool>& converted, const std::filesystem::path& pictures, bookcheck::Findings& findings)
 {
     bookcheck::checkTexts(book, findings);
     for (std::size_t i = 0; i < book.sections.size(); ++i) {
@@ -91,7 +90,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Starting the platform may note, say, an unset runtime folder: nothing a publisher can act
     // on, and it would stand between the check's own lines.
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QApplication app(argc, argv);
     qInstallMessageHandler(previous);
     const std::optional<Options> options = parse(argc, argv);
@@ -104,9 +104,8 @@ int main(int argc, char** argv)
         bookcheck::Findings findings;
         QTemporaryDir ownFolder;
         const std::filesystem::path sections = options->sections.value_or(ownFolder.path().toStdString());
-        const std::vector<bool> converted = options->sections
-                                                ? std::vector<bool>(book.sections.size(), true)
-                                                : bookcheck::convertSections(book, sections, findings);
+        const std::vector<bool> converted = options->sections ? std::vector<bool>(book.sections.size(), true)
+                                                              : bookcheck::convertSections(book, sections, findings);
         checkBook(book, sections, converted, options->pictures.value_or(book.file.parent_path() / "pictures"),
                   findings);
         for (const std::string& message : findings.messages())

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "codepage1256.h"
@@ -28,8 +29,7 @@ std::vector<SourceParagraph> paragraphMap(const std::filesystem::path& file)
     QFile in(QString::fromStdString(file.string()));
     if (!in.open(QIODevice::ReadOnly))
         throw std::runtime_error("its paragraph map " + file.string() + " cannot be read");
-    QJsonParseError error;
-    const QJsonDocument map = QJsonDocument::fromJson(in.readAll(), &error);
+    const QJsonDocument map = QJsonDocument::fromJson(in.readAll());
     if (!map.isArray())
         throw std::runtime_error("its paragraph map " + file.string() + " is damaged");
     std::vector<SourceParagraph> paragraphs;
@@ -61,11 +61,14 @@ void checkSection(const bookdesc::Section& section, const std::filesystem::path&
         return;
     }
     for (const SourceParagraph& paragraph : expected) {
-        for (const std::string& cause : outsideCodePage1256(paragraph.text, "the text"))
+        // A line break inside a paragraph is an RTF word of its own, not a character of the page.
+        const QString text = QString(paragraph.text).remove(QChar(0x2028));
+        for (const std::string& cause : outsideCodePage1256(text, "the text"))
             findings.add(source, paragraph.line, cause);
     }
     // Every paragraph ends with a mark, so the reader finds one empty paragraph after the last.
-    const std::size_t shown = document.paragraphs.size() - (document.paragraphText(document.paragraphs.size() - 1).empty() ? 1 : 0);
+    const std::size_t count = document.paragraphs.size();
+    const std::size_t shown = document.paragraphText(count - 1).empty() ? count - 1 : count;
     for (std::size_t i = 0; i < std::min(shown, expected.size()); ++i) {
         const QString read = QString::fromStdU16String(std::u16string(document.paragraphText(i)));
         const QString& text = expected[i].text;

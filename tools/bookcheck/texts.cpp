@@ -8,8 +8,7 @@ namespace bookcheck {
 
 namespace {
 
-void checkText(const std::filesystem::path& file, const bookdesc::Text& text, std::string_view what,
-               Findings& findings)
+void checkText(const std::filesystem::path& file, const bookdesc::Text& text, std::string_view what, Findings& findings)
 {
     for (const std::string& cause : outsideCodePage1256(QString::fromStdString(text.value), what))
         findings.add(file, text.line, cause);
