@@ -31,15 +31,17 @@ at_exit "kill $! 2>/dev/null"
 work=$(mktemp -d)
 at_exit rm -rf "$work"
 
-start_program "$program"
-open_menu_by_click
-
-# The menu's picture is the one the artwork tool paints from this book's description, not the
-# shipped book's.
+# The splash and the menu show the pictures the artwork tool paints from this book's
+# description, which carry its title, and not the shipped book's.
 QT_QPA_PLATFORM=offscreen "$artwork" "$description" "$work" >/dev/null
+start_program "$program"
+splash=$(wait_window 552x316 10) || fail "no splash"
+sleep 0.3
+"$xpicture" "$splash" "$work/splash.jpg" || fail "the splash does not show the picture painted for this book"
+open_menu_by_click
 "$xpicture" "$menu" "$work/main.jpg" || fail "the menu does not show the picture painted for this book"
 ! "$xpicture" "$menu" "$shipped_menu" >/dev/null || fail "the menu shows the shipped book's picture"
-echo "the menu shows this book's own picture"
+echo "the splash and the menu show this book's own pictures"
 
 # Three entries, named by this book's captions; none of the shipped book's page entries.
 buttons=$(wait_tree "push button: خروج" | grep -F "push button:") || fail "no menu over the bus"
