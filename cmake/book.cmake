@@ -6,6 +6,13 @@
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(KITAB_BOOK_TOOLS ${CMAKE_CURRENT_LIST_DIR}/../tools)
 
+# The tools run at build time; in a sanitizer build they carry the sanitizers too, and the
+# leak check must know what Qt and fontconfig keep for the life of a process.
+set(KITAB_BOOK_TOOL_ENV ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen)
+if(KITAB_SANITIZE)
+    list(APPEND KITAB_BOOK_TOOL_ENV "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/.ci/lsan.supp:print_suppressions=0")
+endif()
+
 function(kitab_add_book library description)
     set(out ${CMAKE_CURRENT_BINARY_DIR}/${library})
     set(identity ${out}/identity.cpp)
@@ -14,7 +21,7 @@ function(kitab_add_book library description)
     set(metainfo_template ${PROJECT_SOURCE_DIR}/packaging/kitab.metainfo.xml.in)
     add_custom_command(
         OUTPUT ${identity} ${manifest}
-        COMMAND bookgen ${description} ${out} ${desktop_template} ${metainfo_template}
+        COMMAND ${KITAB_BOOK_TOOL_ENV} $<TARGET_FILE:bookgen> ${description} ${out} ${desktop_template} ${metainfo_template}
         DEPENDS bookgen ${description} ${desktop_template} ${metainfo_template}
         COMMENT "Reading the book description ${description}"
         VERBATIM)
@@ -27,7 +34,7 @@ function(kitab_add_book library description)
     add_custom_command(
         OUTPUT ${picture_files}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${pictures}
-        COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen $<TARGET_FILE:artwork> ${description} ${pictures}
+        COMMAND ${KITAB_BOOK_TOOL_ENV} $<TARGET_FILE:artwork> ${description} ${pictures}
         DEPENDS artwork ${description}
         COMMENT "Painting the pictures of ${description}"
         VERBATIM)
@@ -37,7 +44,7 @@ function(kitab_add_book library description)
     set(table ${out}/resource_table.cpp)
     add_custom_command(
         OUTPUT ${table}
-        COMMAND ${CMAKE_COMMAND} -DMANIFEST=${manifest} -DOUT=${out} -DPICTURES=${pictures}
+        COMMAND ${KITAB_BOOK_TOOL_ENV} ${CMAKE_COMMAND} -DMANIFEST=${manifest} -DOUT=${out} -DPICTURES=${pictures}
                 -DPYTHON=${Python3_EXECUTABLE} -DMKBOOK=${KITAB_BOOK_TOOLS}/mkbook/mkbook.py
                 -DMKPAGE=${KITAB_BOOK_TOOLS}/mkbook/mkpage.py -DDESCRIPTION=${description}
                 -DBOOKCHECK=$<TARGET_FILE:bookcheck> -DEMBED=$<TARGET_FILE:embed>

@@ -29,8 +29,10 @@ Tmainf::Tmainf(ui::Application& app, const content::Catalogue& catalogue, Forms&
     ui::bindEvent(Label4, &ui::HotArea::clicked, this, [this] { Button1Click(); });
     ui::bindEvent(Label5, &ui::HotArea::clicked, this, [this] { Button2Click(); });
     ui::bindEvent(Label6, &ui::HotArea::clicked, this, [this] { Button3Click(); });
-    ui::bindEvent(Label7, &ui::HotArea::clicked, this, [this] { Button6Click(); });
-    ui::bindEvent(Label8, &ui::HotArea::clicked, this, [this] { Button5Click(); });
+    if (Label7)
+        ui::bindEvent(Label7, &ui::HotArea::clicked, this, [this] { Button6Click(); });
+    if (Label8)
+        ui::bindEvent(Label8, &ui::HotArea::clicked, this, [this] { Button5Click(); });
     ui::bindEvent(Label9, &ui::HotArea::clicked, this, [this] { Label9Click(); });
     ui::bindEvent(Label10, &ui::HotArea::clicked, this, [this] { Label10Click(); });
     ui::bindEvent(Label11, &ui::HotArea::clicked, this, [this] { Label9Click(); });
@@ -39,22 +41,21 @@ Tmainf::Tmainf(ui::Application& app, const content::Catalogue& catalogue, Forms&
 ui::HotArea* Tmainf::entryArea(std::size_t entry)
 {
     const std::span<const std::string_view> captions = content::menuEntries();
-    const QRect& rect = layout::mainMenu.entries.at(entry);
     // A book with fewer pages has no entry for the pages it lacks: nothing is drawn there, and
-    // the area stays hidden, out of reach of the pointer, the keys and assistive technology.
-    if (entry >= captions.size()) {
-        auto* area = new ui::HotArea(this, rect, {});
-        area->hide();
-        return area;
-    }
-    return new ui::HotArea(this, rect, QString::fromUtf8(captions[entry]));
+    // no area is laid there for the pointer, the keys or assistive technology to find.
+    if (entry >= captions.size())
+        return nullptr;
+    return new ui::HotArea(this, layout::mainMenu.entries.at(entry), QString::fromUtf8(captions[entry]));
 }
 
 std::vector<ui::HotArea*> Tmainf::entries() const
 {
-    std::vector<ui::HotArea*> shown{Label4, Label5, Label6, Label7, Label8};
-    shown.resize(content::menuEntries().size());
-    return shown;
+    std::vector<ui::HotArea*> present;
+    for (ui::HotArea* area : {Label4, Label5, Label6, Label7, Label8}) {
+        if (area)
+            present.push_back(area);
+    }
+    return present;
 }
 
 void Tmainf::Timer1Timer()

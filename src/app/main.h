@@ -21,8 +21,8 @@ public:
     ui::HotArea* Label4;    // contents
     ui::HotArea* Label5;    // search
     ui::HotArea* Label6;    // about the author
-    ui::HotArea* Label7;    // about the foundation
-    ui::HotArea* Label8;    // the author's works
+    ui::HotArea* Label7;    // about the foundation; none for a book of one page
+    ui::HotArea* Label8;    // the author's works; none for a book of fewer than three pages
     ui::HotArea* Label9;    // close button
     ui::HotArea* Label10;   // minimise button
     ui::HotArea* Label11;   // exit caption
