@@ -101,6 +101,17 @@ class Sources(unittest.TestCase):
             with self.subTest(name):
                 self.assertEqual(self.kinds_and_text(source), expected)
 
+    def test_real_writers_rtf_gives_the_text_the_program_reads_in_it(self):
+        # The reader's fixtures, saved by Windows rich edit and by LibreOffice, beside the text the
+        # program's own reader finds in them.
+        fixtures = ROOT / "tests" / "rtf" / "fixtures"
+        for name in ("richedit-1256", "libreoffice-1256"):
+            with self.subTest(name):
+                expected = [line for line in (fixtures / f"{name}.txt").read_text(encoding="utf-8").splitlines()
+                            if line.strip()]
+                got = [p.text() for p in mkbook.read_source(fixtures / f"{name}.rtf")]
+                self.assertEqual("\n".join(got).replace(mkbook.LINE_BREAK, "\n").split("\n"), expected)
+
     def test_plain_text_keeps_its_markers_and_source_lines(self):
         source = self.folder / "1.txt"
         source.write_text("# عنوان\n\n## فرع\n> بيت\n  متن  \n", encoding="utf-8")

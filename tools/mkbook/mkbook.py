@@ -208,13 +208,161 @@ def kind_from_style_name(name):
 
 
 class RtfState:
+    """What a group inherits and a closing brace puts back."""
+
     def __init__(self):
         self.bold = self.italic = False
         self.font = None
-        self.skip = False
-        self.uc = 1
-        self.high = None
+        self.skip = False  # inside a destination whose text is not the document's
+        self.uc = 1  # the characters standing in for each \\u character
         self.table = None  # "font" or "style" inside those tables
+
+    def copy(self):
+        other = RtfState()
+        other.__dict__.update(self.__dict__)
+        return other
+
+
+# The typographic symbols RTF writers spell as words.
+SYMBOL_WORDS = {"emdash": "\u2014", "endash": "\u2013", "lquote": "\u2018", "rquote": "\u2019",
+                "ldblquote": "\u201c", "rdblquote": "\u201d", "bullet": "\u2022"}
+
+
+class RtfReader:
+    """The paragraphs of a word processor's RTF: their text, bold and italic runs, and kinds
+    (heading by outline level, heading style or a centred line in bold; verse when centred)."""
+
+    def __init__(self, data):
+        self.data = data
+        self.code_page, self.font_pages, self.style_kinds = 1252, {}, {}
+        self.state, self.stack = RtfState(), []
+        self.para = {}
+        self.reset_paragraph()
+        self.paragraphs = []
+        self.line = 1
+        self.current = Paragraph(BODY, 1)
+        self.pending_skip = 0
+        self.group_opened = False  # the token before was "{", so "\\*" marks a destination
+        self.high = None  # the first half of a surrogate pair read through \\u
+        self.table_font, self.style_number, self.style_name = None, None, ""
+
+    def read(self):
+        for match in TOKEN.finditer(self.data):
+            word, number, hexbyte, symbol, brace, newline, plain = match.groups()
+            group_opened, self.group_opened = self.group_opened, False
+            if newline:
+                self.line += newline.count(b"\n") or newline.count(b"\r")
+                self.group_opened = group_opened
+            elif brace:
+                self.on_brace(brace)
+            elif self.pending_skip and (plain or hexbyte or symbol):
+                self.skip_stand_in(plain)
+            elif word:
+                self.on_word(word.decode(), int(number) if number is not None else None)
+            elif symbol is not None:
+                self.on_symbol(symbol.decode("latin-1"), group_opened)
+            elif hexbyte is not None:
+                self.on_bytes(bytes([int(hexbyte, 16)]))
+            else:
+                self.on_bytes(plain)
+        self.finish()
+        return self.paragraphs
+
+    def reset_paragraph(self):
+        self.para.update(centred=False, style=None, outline=None)
+
+    def on_brace(self, brace):
+        if brace == b"{":
+            self.stack.append(self.state.copy())
+            self.group_opened = True
+        elif self.stack:
+            self.state = self.stack.pop()
+
+    def skip_stand_in(self, plain):
+        """Drops the characters that stand in for a \\u character, one byte each."""
+        if not plain:
+            self.pending_skip -= 1
+            return
+        n = min(self.pending_skip, len(plain))
+        self.pending_skip -= n
+        if plain[n:]:
+            self.on_bytes(plain[n:])
+
+    def on_word(self, w, n):
+        state = self.state
+        if w in ("fonttbl", "stylesheet"):
+            state.skip, state.table = True, "font" if w == "fonttbl" else "style"
+        elif w in SKIPPED:
+            state.skip = True
+        elif state.table == "font":
+            if w == "f":
+                self.table_font = n
+            elif w == "fcharset" and self.table_font is not None and n in CHARSETS:
+                self.font_pages[self.table_font] = CHARSETS[n]
+        elif state.table == "style":
+            if w == "s":
+                self.style_number, self.style_name = n, ""
+        elif state.skip:
+            pass
+        elif w == "ansicpg" and n:
+            self.code_page = n
+        elif w == "uc" and n is not None:
+            state.uc = n
+        elif w == "u" and n is not None:
+            self.add_text(self.unit(n % 65536))
+            self.pending_skip = state.uc
+        elif w in ("par", "sect", "row"):
+            self.end_paragraph()
+        elif w == "cell":
+            self.add_text(TAB)
+        elif w == "pard":
+            self.reset_paragraph()
+        elif w in ("s", "outlinelevel"):
+            self.para["style" if w == "s" else "outline"] = n
+        elif w in ("qc", "ql", "qr", "qj"):
+            self.para["centred"] = w == "qc"
+        elif w in ("b", "i"):
+            setattr(state, "bold" if w == "b" else "italic", n != 0)
+        elif w == "plain":
+            state.bold = state.italic = False
+        elif w == "f":
+            state.font = n
+        elif w == "tab":
+            self.add_text(TAB)
+        elif w == "line":
+            self.add_text(LINE_BREAK)
+        elif w in SYMBOL_WORDS:
+            self.add_text(SYMBOL_WORDS[w])
+
+    def on_symbol(self, s, group_opened):
+        if s == "*" and group_opened:
+            self.state.skip = True
+        elif self.state.skip:
+            pass
+        elif s in "\\{}":
+            self.add_text(s)
+        elif s == "~":
+            self.add_text("\u00a0")
+        elif s in "\r\n":
+            self.line += 1
+            self.end_paragraph()
+
+    def on_bytes(self, chunk):
+        if self.state.table == "style":
+            self.on_style_name(chunk.decode("latin-1"))
+        elif not self.state.skip:
+            font = self.state.font
+            page = self.font_pages.get(font, self.code_page) if font is not None else self.code_page
+            self.add_text(chunk.decode(f"cp{page}", errors="replace"))
+
+    def on_style_name(self, text):
+        """A style sheet entry's name ends with ";"; the headings' names say what they are."""
+        self.style_name += text
+        if ";" in self.style_name and self.style_number is not None:
+            kind = kind_from_style_name(self.style_name)
+            if kind:
+                self.style_kinds[self.style_number] = kind
+            self.style_number, self.style_name = None, ""
 
     def unit(self, unit):
         """The character a \\u word's UTF-16 unit completes, or "" while a pair is half read."""
@@ -226,190 +374,44 @@ class RtfState:
             return chr(0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00)) if high else ""
         return chr(unit)
 
-    def copy(self):
-        other = RtfState()
-        other.__dict__.update(self.__dict__)
-        return other
+    def add_text(self, text):
+        if self.current.text() == "":
+            self.current.line = self.line
+        self.current.add(text, self.state.bold, self.state.italic)
+
+    def end_paragraph(self):
+        # A table row ends with its last cell's tab; the program shows cells tab-separated.
+        runs = self.current.runs
+        if runs and runs[-1][0].endswith(TAB):
+            runs[-1] = (runs[-1][0][:-1],) + runs[-1][1:]
+        self.finish()
+
+    def finish(self):
+        self.current.kind = self.kind()
+        if self.current.trimmed():
+            self.paragraphs.append(self.current)
+        self.current = Paragraph(BODY, self.line)
+
+    def kind(self):
+        if self.para["outline"] is not None:
+            return HEADING if self.para["outline"] == 0 else SUBHEADING
+        if self.para["style"] in self.style_kinds:
+            return self.style_kinds[self.para["style"]]
+        if self.para["centred"]:
+            # Without styles, a centred line in bold is how a word processor's user makes a heading.
+            runs = self.current.runs
+            return HEADING if runs and all(run[1] for run in runs if run[0].strip()) else VERSE
+        return BODY
 
 
 def read_rtf(source):
     data = source.read_bytes()
     if not data.lstrip().lstrip(b"\xef\xbb\xbf").startswith(b"{\\rtf"):
         raise SourceError(f"{source}:1: not an RTF file")
-    code_page, font_pages, style_kinds = 1252, {}, {}
-    paragraphs = []
-    state, stack = RtfState(), []
-    para = {"kind": None, "centred": False, "style": None, "outline": None}
-    current = Paragraph(BODY, 1)
-    line, pending_skip, dest_word_expected = 1, 0, False
-    table_font, table_text, style_number = None, "", None
-
-    def finish():
-        nonlocal current
-        kind = BODY
-        if para["outline"] is not None:
-            kind = HEADING if para["outline"] == 0 else SUBHEADING
-        elif para["style"] in style_kinds:
-            kind = style_kinds[para["style"]]
-        elif para["centred"]:
-            # Without styles, a centred line in bold is how a word processor's user makes a heading.
-            bold = current.runs and all(run[1] for run in current.runs if run[0].strip())
-            kind = HEADING if bold else VERSE
-        current.kind = kind
-        if current.trimmed():
-            paragraphs.append(current)
-        current = Paragraph(BODY, line)
-
-    def add_text(text):
-        if current.text() == "":
-            current.line = line
-        current.add(text, state.bold, state.italic)
-
-    for match in TOKEN.finditer(data):
-        word, number, hexbyte, symbol, brace, newline, plain = match.groups()
-        if newline:
-            line += newline.count(b"\n") or newline.count(b"\r")
-            continue
-        if brace == b"{":
-            stack.append(state.copy())
-            dest_word_expected = True
-            continue
-        if brace == b"}":
-            if stack:
-                state = stack.pop()
-            dest_word_expected = False
-            continue
-        first_in_group = dest_word_expected
-        dest_word_expected = False
-        if pending_skip and (plain or hexbyte or symbol):
-            # The characters standing in for a \u character are dropped, one byte each.
-            if plain:
-                n = min(pending_skip, len(plain))
-                plain = plain[n:]
-                pending_skip -= n
-                if not plain:
-                    continue
-            else:
-                pending_skip -= 1
-                continue
-        if word:
-            w = word.decode()
-            n = int(number) if number is not None else None
-            if symbol is None and w in SKIPPED and w not in ("fonttbl", "stylesheet"):
-                state.skip = True
-                continue
-            if w == "fonttbl":
-                state.skip, state.table = True, "font"
-                continue
-            if w == "stylesheet":
-                state.skip, state.table = True, "style"
-                continue
-            table = state.table
-            if table == "font":
-                if w == "f":
-                    table_font = n
-                elif w == "fcharset" and table_font is not None and n in CHARSETS:
-                    font_pages[table_font] = CHARSETS[n]
-                continue
-            if table == "style":
-                if w == "s":
-                    style_number = n
-                    table_text = ""
-                continue
-            if state.skip:
-                continue
-            if w == "ansicpg" and n:
-                code_page = n
-            elif w == "uc" and n is not None:
-                state.uc = n
-            elif w == "u" and n is not None:
-                add_text(state.unit(n % 65536))
-                pending_skip = state.uc
-            elif w in ("par", "sect", "row"):
-                if current.runs and current.runs[-1][0].endswith(TAB):
-                    current.runs[-1] = (current.runs[-1][0][:-1],) + current.runs[-1][1:]
-                finish()
-            elif w == "cell":
-                add_text(TAB)
-            elif w == "pard":
-                para.update(kind=None, centred=False, style=None, outline=None)
-            elif w == "s":
-                para["style"] = n
-            elif w == "outlinelevel":
-                para["outline"] = n
-            elif w == "qc":
-                para["centred"] = True
-            elif w in ("ql", "qr", "qj"):
-                para["centred"] = False
-            elif w == "b":
-                state.bold = n != 0
-            elif w == "i":
-                state.italic = n != 0
-            elif w == "plain":
-                state.bold = state.italic = False
-            elif w == "f":
-                state.font = n
-            elif w == "tab":
-                add_text(TAB)
-            elif w == "line":
-                add_text(LINE_BREAK)
-            elif w in ("emdash", "endash", "lquote", "rquote", "ldblquote", "rdblquote", "bullet"):
-                add_text({"emdash": "\u2014", "endash": "\u2013", "lquote": "\u2018", "rquote": "\u2019",
-                          "ldblquote": "\u201c", "rdblquote": "\u201d", "bullet": "\u2022"}[w])
-            continue
-        if symbol is not None:
-            s = symbol.decode("latin-1")
-            if s == "*" and first_in_group:
-                state.skip = True
-            elif state.skip:
-                pass
-            elif s in "\\{}":
-                add_text(s)
-            elif s == "~":
-                add_text("\u00a0")
-            elif s in "\r\n":
-                line += 1
-                finish()
-            elif s == "-" or s == "_":
-                pass
-            continue
-        table = state.table
-        if hexbyte is not None:
-            if state.skip and table != "style":
-                continue
-            page = font_pages.get(state.font, code_page) if state.font is not None else code_page
-            chunk = bytes([int(hexbyte, 16)])
-            if table == "style":
-                table_text += chunk.decode("latin-1")
-            else:
-                add_text(chunk.decode(f"cp{page}", errors="replace"))
-            continue
-        if plain is not None:
-            if table == "style":
-                table_text += plain.decode("latin-1")
-                if ";" in table_text and style_number is not None:
-                    kind = kind_from_style_name(table_text)
-                    if kind:
-                        style_kinds[style_number] = kind
-                    style_number, table_text = None, ""
-                continue
-            if state.skip:
-                continue
-            page = font_pages.get(state.font, code_page) if state.font is not None else code_page
-            add_text(plain.decode(f"cp{page}", errors="replace"))
-    finish()
-    return paragraphs
+    return RtfReader(data).read()
 
 
 # -- OpenDocument and Word --------------------------------------------------------------------
-
-def open_package(source, member):
-    try:
-        with zipfile.ZipFile(source) as package:
-            return ElementTree.fromstring(package.read(member)), package
-    except (zipfile.BadZipFile, KeyError, ElementTree.ParseError) as error:
-        raise SourceError(f"{source}:1: not a readable document ({error})") from None
-
 
 def read_member(source, member, required=True):
     try:
