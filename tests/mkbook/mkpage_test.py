@@ -20,6 +20,9 @@ class Pages(unittest.TestCase):
                 "</head>قراءة</HTML>",
                 "<HTML dir=\"rtl\"><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
                 "charset=windows-1256\"></head>قراءة</HTML>"),
+            "a body of the other direction": (
+                '<html><head><meta charset="utf-8"></head><body class="a" dir="ltr">نص</body></html>',
+                '<html dir="rtl"><head><meta charset="windows-1256"></head><body class="a" dir="rtl">نص</body></html>'),
             "undeclared, with a byte order mark": (
                 "\ufeff<html><head><title>عنوان</title></head></html>",
                 '<html dir="rtl"><head><meta http-equiv="Content-Type" content="text/html; charset=windows-1256">'

@@ -20,6 +20,7 @@ META = re.compile(r"<meta\s[^>]*>", re.I)
 CHARSET_ATTRIBUTE = re.compile(r"""(\bcharset\s*=\s*)(["']?)([^"'\s;>/]+)""", re.I)
 HTML_TAG = re.compile(r"<(html)(\s[^>]*)?>", re.I)
 DIR_ATTRIBUTE = re.compile(r"""\bdir\s*=\s*(["']?)\s*\w*\s*\1""", re.I)
+BODY_TAG = re.compile(r"<(body)(\s[^>]*)?>", re.I)
 HEAD_TAG = re.compile(r"<head(\s[^>]*)?>", re.I)
 
 UTF8_NAMES = {"utf-8", "utf8"}
@@ -50,16 +51,21 @@ def is_utf8_page(data):
 
 
 def right_to_left(html):
-    """The <html> tag with dir="rtl", whatever direction it gave before."""
+    """The <html> tag with dir="rtl", whatever direction it gave before; a <body> that names a
+    direction of its own, which has the last word, says rtl too."""
     tag = HTML_TAG.search(html)
-    if not tag:
-        return html
-    attributes = tag.group(2) or ""
-    if DIR_ATTRIBUTE.search(attributes):
-        attributes = DIR_ATTRIBUTE.sub('dir="rtl"', attributes, count=1)
-    else:
-        attributes = ' dir="rtl"' + attributes
-    return html[:tag.start()] + f"<{tag.group(1)}{attributes}>" + html[tag.end():]
+    if tag:
+        attributes = tag.group(2) or ""
+        if DIR_ATTRIBUTE.search(attributes):
+            attributes = DIR_ATTRIBUTE.sub('dir="rtl"', attributes, count=1)
+        else:
+            attributes = ' dir="rtl"' + attributes
+        html = html[:tag.start()] + f"<{tag.group(1)}{attributes}>" + html[tag.end():]
+    body = BODY_TAG.search(html)
+    if body and DIR_ATTRIBUTE.search(body.group(2) or ""):
+        attributes = DIR_ATTRIBUTE.sub('dir="rtl"', body.group(2), count=1)
+        html = html[:body.start()] + f"<{body.group(1)}{attributes}>" + html[body.end():]
+    return html
 
 
 def declaring_windows_1256(html):
