@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -58,6 +57,8 @@ struct WindowPicture {
 void checkBook(const bookdesc::Description& book, const std::filesystem::path& sections,
                const std::vector<bool>& converted, const std::filesystem::path& pictures, bookcheck::Findings& findings)
 {
+    // Without the pictures' own face every caption would measure wrong: refuse to guess.
+    lettering::requireAmiri();
     bookcheck::checkTexts(book, findings);
     for (std::size_t i = 0; i < book.sections.size(); ++i) {
         const bookdesc::Section& section = book.sections[i];
@@ -76,7 +77,6 @@ void checkBook(const bookdesc::Description& book, const std::filesystem::path& s
     };
     for (const WindowPicture& picture : windows)
         bookcheck::checkPicture(pictures / picture.file, picture.size, picture.window, findings);
-    lettering::requireAmiri();
     for (std::size_t i = 0; i < book.menu.entries.size() && i < layout::mainMenu.entries.size(); ++i)
         bookcheck::checkEntryCaption(book.file, book.menu.entries[i], layout::mainMenu.entries[i], findings);
 }
@@ -94,6 +94,13 @@ int main(int argc, char** argv)
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QApplication app(argc, argv);
     qInstallMessageHandler(previous);
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::cout << kUsage
+                  << "Checks every asset of the book DESCRIPTION names as the program would show it, and\n"
+                     "writes one \"file:line: cause\" line on standard error for each fault. Status 0\n"
+                     "when all is well, 1 when something is wrong, 2 on a wrong command line.\n";
+        return std::cout.flush() ? 0 : 1;
+    }
     const std::optional<Options> options = parse(argc, argv);
     if (!options) {
         std::cerr << kUsage;
