@@ -299,3 +299,20 @@ TEST_F(BookCheck, TakesAWordProcessorsSection)
 }
 
 }  // namespace
+
+namespace {
+
+// A picture for screens of twice the density is optional; one that is there is held to twice
+// the window's picture size.
+TEST_F(BookCheck, HoldsASharpPictureToTwiceTheSize)
+{
+    picture(folder / "pictures/main@2x.jpg", layout::mainMenu.pictureSize * 2);
+    picture(folder / "pictures/page@2x.jpg", layout::pageWindow.pictureSize);
+    const Result result = check();
+    EXPECT_EQ(result.messages, (folder / "pictures/page@2x.jpg").string() +
+                                   ": the picture is 800x600; the page window's picture at twice the density is "
+                                   "1600x1200\n");
+    EXPECT_EQ(result.status, 1);
+}
+
+}  // namespace

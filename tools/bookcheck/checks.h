@@ -24,8 +24,9 @@ void checkSection(const bookdesc::Section& section, const std::filesystem::path&
 // must have a place in code page 1256); any other charset is refused.
 void checkPage(const bookdesc::Page& page, Findings& findings);
 
-// A window picture: a baseline JPEG that decodes whole, of the window's picture size.
-void checkPicture(const std::filesystem::path& file, QSize size, std::string_view window, Findings& findings);
+// A window picture: a baseline JPEG that decodes whole, of its size; which names the picture in
+// the message ("the book window's picture").
+void checkPicture(const std::filesystem::path& file, QSize size, std::string_view which, Findings& findings);
 
 // A list title goes into the book window's list row without being cut short.
 void checkListTitle(const std::filesystem::path& description, const bookdesc::Text& title, Findings& findings);

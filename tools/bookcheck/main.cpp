@@ -49,7 +49,7 @@ std::optional<Options> parse(int argc, char** argv)
 }
 
 struct WindowPicture {
-    const char* file;
+    const char* name;
     QSize size;
     const char* window;
 };
@@ -69,14 +69,21 @@ void checkBook(const bookdesc::Description& book, const std::filesystem::path& s
     for (const bookdesc::Page& page : book.pages)
         bookcheck::checkPage(page, findings);
     const WindowPicture windows[] = {
-        {"splash.jpg", layout::splash.pictureSize, "splash window"},
-        {"main.jpg", layout::mainMenu.pictureSize, "main menu"},
-        {"book.jpg", layout::bookWindow.pictureSize, "book window"},
-        {"search.jpg", layout::searchWindow.pictureSize, "search window"},
-        {"page.jpg", layout::pageWindow.pictureSize, "page window"},
+        {"splash", layout::splash.pictureSize, "splash window"},
+        {"main", layout::mainMenu.pictureSize, "main menu"},
+        {"book", layout::bookWindow.pictureSize, "book window"},
+        {"search", layout::searchWindow.pictureSize, "search window"},
+        {"page", layout::pageWindow.pictureSize, "page window"},
     };
-    for (const WindowPicture& picture : windows)
-        bookcheck::checkPicture(pictures / picture.file, picture.size, picture.window, findings);
+    for (const WindowPicture& picture : windows) {
+        const std::string name = picture.name;
+        const std::string which = "the " + std::string(picture.window) + "'s picture";
+        bookcheck::checkPicture(pictures / (name + ".jpg"), picture.size, which, findings);
+        // A book may carry each picture at twice the density too, for sharp screens.
+        const std::filesystem::path sharp = pictures / (name + "@2x.jpg");
+        if (std::filesystem::exists(sharp))
+            bookcheck::checkPicture(sharp, picture.size * 2, which + " at twice the density", findings);
+    }
     for (std::size_t i = 0; i < book.menu.entries.size() && i < layout::mainMenu.entries.size(); ++i)
         bookcheck::checkEntryCaption(book.file, book.menu.entries[i], layout::mainMenu.entries[i], findings);
 }

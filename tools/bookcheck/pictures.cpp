@@ -38,7 +38,7 @@ std::string sizeText(int width, int height)
 
 }  // namespace
 
-void checkPicture(const std::filesystem::path& file, QSize size, std::string_view window, Findings& findings)
+void checkPicture(const std::filesystem::path& file, QSize size, std::string_view which, Findings& findings)
 {
     std::string bytes;
     try {
@@ -69,8 +69,8 @@ void checkPicture(const std::filesystem::path& file, QSize size, std::string_vie
     }
     if (image.size() != size)
         findings.add(file, 0,
-                     "the picture is " + sizeText(image.width(), image.height()) + "; the " + std::string(window) +
-                         "'s picture is " + sizeText(size.width(), size.height()));
+                     "the picture is " + sizeText(image.width(), image.height()) + "; " + std::string(which) + " is " +
+                         sizeText(size.width(), size.height()));
 }
 
 }  // namespace bookcheck
