@@ -436,7 +436,11 @@ TEST(EmbeddedBook, IsByteForByteTheCommittedSectionsPagesAndPictures)
         const std::string committed = readFile(reference.file);
         ASSERT_FALSE(committed.empty());
         const std::string bytes(reinterpret_cast<const char*>(embedded.data), embedded.size);
-        EXPECT_TRUE(bytes == (reference.deflated ? compress(committed) : committed));
+        // After a deliberate change to a source or to the painting, the references are remade
+        // with `python3 tools/mkbook/mkbook.py` and `build/tools/artwork/artwork assets/book.toml
+        // assets/pictures`.
+        EXPECT_TRUE(bytes == (reference.deflated ? compress(committed) : committed))
+            << "the build embeds other bytes than the committed file";
     }
 }
 
