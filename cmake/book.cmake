@@ -28,8 +28,11 @@ function(kitab_add_book library description)
 
     set(pictures ${out}/pictures)
     set(picture_files)
-    foreach(picture splash.jpg main.jpg book.jpg search.jpg page.jpg icon.png)
-        list(APPEND picture_files ${pictures}/${picture})
+    foreach(picture splash main book search page)
+        list(APPEND picture_files ${pictures}/${picture}.jpg ${pictures}/${picture}@2x.jpg)
+    endforeach()
+    foreach(icon icon.png icon-64.png icon-128.png icon-256.png icon.svg)
+        list(APPEND picture_files ${pictures}/${icon})
     endforeach()
     add_custom_command(
         OUTPUT ${picture_files}

@@ -417,9 +417,12 @@ TEST(EmbeddedBook, IsByteForByteTheCommittedSectionsPagesAndPictures)
         bool deflated;
     };
     std::vector<Reference> references;
-    for (const char* picture : {"splash", "main", "book", "search", "page"})
-        references.push_back({"JPG", picture, assets / "pictures" / (std::string(picture) + ".jpg"), false});
-    references.push_back({"PNG", "icon", assets / "pictures" / "icon.png", false});
+    for (const std::string picture : {"splash", "main", "book", "search", "page"}) {
+        references.push_back({"JPG", picture, assets / "pictures" / (picture + ".jpg"), false});
+        references.push_back({"JPG", picture + "@2x", assets / "pictures" / (picture + "@2x.jpg"), false});
+    }
+    for (const std::string icon : {"icon", "icon-256"})
+        references.push_back({"PNG", icon, assets / "pictures" / (icon + ".png"), false});
     for (int n = 1; n <= content::kSectionCount; ++n)
         references.push_back(
             {"RTF", "trial" + std::to_string(n), assets / "book" / ("trial" + std::to_string(n) + ".rtf"), true});
@@ -436,7 +439,11 @@ TEST(EmbeddedBook, IsByteForByteTheCommittedSectionsPagesAndPictures)
         const std::string committed = readFile(reference.file);
         ASSERT_FALSE(committed.empty());
         const std::string bytes(reinterpret_cast<const char*>(embedded.data), embedded.size);
-        EXPECT_TRUE(bytes == (reference.deflated ? compress(committed) : committed));
+        // After a deliberate change to a source or to the painting, the references are remade
+        // with `python3 tools/mkbook/mkbook.py` and `build/tools/artwork/artwork assets/book.toml
+        // assets/pictures`.
+        EXPECT_TRUE(bytes == (reference.deflated ? compress(committed) : committed))
+            << "the build embeds other bytes than the committed file";
     }
 }
 

@@ -5,12 +5,13 @@
 # -DBOOKCHECK= -DEMBED=; writes OUT/resource_table.cpp and OUT/resource_table.d.
 include(${MANIFEST})
 
-# In the order the embedded table has always had: pictures, icon, sections, pages.
+# In the order the embedded table has always had: pictures (each also at twice its size, for
+# dense screens), the window icons, sections, pages.
 set(args)
 foreach(picture splash main book search page)
-    list(APPEND args JPG ${picture} ${PICTURES}/${picture}.jpg raw)
+    list(APPEND args JPG ${picture} ${PICTURES}/${picture}.jpg raw JPG ${picture}@2x ${PICTURES}/${picture}@2x.jpg raw)
 endforeach()
-list(APPEND args PNG icon ${PICTURES}/icon.png raw)
+list(APPEND args PNG icon ${PICTURES}/icon.png raw PNG icon-256 ${PICTURES}/icon-256.png raw)
 set(watched ${MANIFEST} ${DESCRIPTION})
 set(n 0)
 foreach(source IN LISTS BOOK_SECTIONS)
@@ -50,9 +51,16 @@ if(NOT status EQUAL 0)
     message(FATAL_ERROR "The resources of ${MANIFEST} cannot be embedded")
 endif()
 
-# The installed icon, under the name the desktop entry gives it.
-file(MAKE_DIRECTORY ${OUT}/share/icons/hicolor/48x48/apps)
-file(COPY_FILE ${PICTURES}/icon.png ${OUT}/share/icons/hicolor/48x48/apps/${BOOK_DESKTOP_ID}.png ONLY_IF_DIFFERENT)
+# The installed icons, at every size the theme has, under the name the desktop entry gives them.
+function(install_icon file folder name)
+    file(MAKE_DIRECTORY ${OUT}/share/icons/hicolor/${folder}/apps)
+    file(COPY_FILE ${PICTURES}/${file} ${OUT}/share/icons/hicolor/${folder}/apps/${name} ONLY_IF_DIFFERENT)
+endfunction()
+install_icon(icon.png 48x48 ${BOOK_DESKTOP_ID}.png)
+foreach(side 64 128 256)
+    install_icon(icon-${side}.png ${side}x${side} ${BOOK_DESKTOP_ID}.png)
+endforeach()
+install_icon(icon.svg scalable ${BOOK_DESKTOP_ID}.svg)
 
 # Make names the rule's output and every file it read: a changed source or page remakes it.
 set(depfile "${OUT}/resource_table.cpp:")
