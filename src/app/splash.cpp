@@ -22,8 +22,8 @@ void Tsplashf::FormShow()
 void Tsplashf::Timer1Timer()
 {
     // The menu's own timer hides the splash once the menu is up, and stops this one.
-    forms_.mainf->Timer1.setEnabled(true);
-    forms_.mainf->showModal();
+    forms_.mainf().Timer1.setEnabled(true);
+    forms_.mainf().showModal();
 }
 
 void Tsplashf::Timer2Timer()
@@ -40,5 +40,5 @@ void Tsplashf::Image1Click()
     }
     // On this path the splash stays shown, covered by the larger menu centred on the same point.
     Timer1.setEnabled(false);
-    forms_.mainf->showModal();
+    forms_.mainf().showModal();
 }

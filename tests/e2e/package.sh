@@ -33,6 +33,8 @@ deb=$(find "$work" -maxdepth 1 -name 'kitab_*.deb' -print -quit)
 lintian_out=$(lintian "$deb" 2>&1 | grep -v 'running with root privileges' || true)
 echo "$lintian_out"
 grep -q '^E:' <<<"$lintian_out" && fail "lintian reports errors"
+# Printing loads libcups when it is first needed; nothing but this line makes apt install it.
+dpkg-deb -f "$deb" Depends | grep -Eq '(^|, )libcups2([ ,]|$)' || fail "the package does not depend on libcups2"
 
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null 2>&1 || fail "apt could not install $deb"
 installed=1
