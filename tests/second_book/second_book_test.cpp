@@ -38,7 +38,7 @@ struct OnePageMenu : testing::Test {
     content::Catalogue catalogue{content::embeddedResources()};
     content::WorkingDir workdir{folder / "work"};
     Program program{catalogue, workdir};
-    Tmainf& menu = *program.forms().mainf;
+    Tmainf& menu = program.forms().mainf();
 
     void SetUp() override
     {
@@ -78,7 +78,7 @@ TEST(SecondBookWindow, ListsTheBooksSectionTitles)
     TestFolder folder;
     const content::Catalogue catalogue{content::embeddedResources()};
     Program program{catalogue, content::WorkingDir(folder / "work")};
-    const ui::ListBox& list = *program.forms().bookf->ListBox1;
+    const ui::ListBox& list = *program.forms().bookf().ListBox1;
     ASSERT_EQ(list.count(), 5);
     EXPECT_EQ(list.item(1)->text(), "الباب الأول: القلم");
     EXPECT_EQ(list.item(4)->text(), "خاتمة");
