@@ -105,6 +105,8 @@ RichView::RichView(QWidget* parent) : QTextEdit(parent)
     setLayoutDirection(Qt::RightToLeft);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Nothing loaded yet: the empty document shown is the whole of it.
+    builtParagraphs_ = source_.paragraphs.size();
     fillTimer_.setInterval(0);
     connect(&fillTimer_, &QTimer::timeout, this, &RichView::fillTimerTimer);
     QTextOption option = document()->defaultTextOption();
@@ -116,9 +118,10 @@ void RichView::loadFile(const std::filesystem::path& path)
 {
     std::string bytes = text::readDocument(path);
     if (bytes == loadedBytes_ && !loadedBytes_.empty()) {
-        // The same section again: what it shows and how it is laid out stand; only the caret
-        // goes back to the top, as after any load.
+        // The same section again: what it shows and how it is laid out stand; the caret and the
+        // text go back to the top, as after any load.
         setSelStart(0);
+        verticalScrollBar()->setValue(0);
         pendingScroll_ = false;
         return;
     }
@@ -286,6 +289,8 @@ void RichView::setSelStart(int position)
     }
     ensureBuiltTo(position);
     QTextCursor cursor = textCursor();
+    // A caret at the end of what is in so far stays put while the rest goes in after it.
+    cursor.setKeepPositionOnInsert(true);
     cursor.setPosition(position);
     setTextCursor(cursor);
 }
@@ -300,6 +305,7 @@ void RichView::setSelLength(int length)
     }
     ensureBuiltTo(start + length);
     QTextCursor cursor = textCursor();
+    cursor.setKeepPositionOnInsert(true);
     cursor.setPosition(start);
     cursor.setPosition(start + length, QTextCursor::KeepAnchor);
     setTextCursor(cursor);
