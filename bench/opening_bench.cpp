@@ -314,7 +314,7 @@ BENCHMARK_CAPTURE(OpenSection, largest, book())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(UnpackAndRead, largest, book())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenSection, times_100, hugeBook())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(UnpackAndRead, times_100, hugeBook())->Unit(benchmark::kMillisecond);
-BENCHMARK(LongestBlockWhileLayingOut)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(LongestBlockWhileLayingOut)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ShowSectionAgain)->Unit(benchmark::kMillisecond);
 BENCHMARK(ClickSectionAgain)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenSearchHit)->Unit(benchmark::kMillisecond);

@@ -14,6 +14,17 @@ FLOORS = [
     ("WholeBookSearch/common_word", "SearchFloor/common_word", 4.0),
     ("WholeBookSearch/letter_to_the_cap", "SearchFloor/letter_to_the_cap", 4.0),
     ("InflateAndReadSection", "InflateSection", None),
+    ("OpenSection/largest", "UnpackAndRead/largest", 5.0),
+    ("OpenSection/times_100", "UnpackAndRead/times_100", None),
+    ("OpenSearchHit", "UnpackAndRead/largest", None),
+]
+# (label, figure, floor taken off it or None, limit in ms or None, counter that must stay 0 or None).
+LIMITS = [
+    ("OpenSection/times_100 beyond unpacking and reading", "OpenSection/times_100", "UnpackAndRead/times_100",
+     50.0, None),
+    ("LongestBlockWhileLayingOut", "LongestBlockWhileLayingOut/iterations:1/manual_time", None, 50.0, None),
+    ("ShowSectionAgain", "ShowSectionAgain", None, None, "relayouts"),
+    ("ClickSectionAgain", "ClickSectionAgain", None, None, "relayouts"),
 ]
 INPUTS = [f"section {n}" for n in range(1, 6)] + ["book 1x", "book 10x", "book 100x"]
 
@@ -34,7 +45,7 @@ def benchmark_medians(outdir: pathlib.Path) -> dict[str, dict]:
                 continue
             unit = to_ms[run["time_unit"]]
             medians[run["run_name"]] = {"ms": run["real_time"] * unit, "cpu_ms": run["cpu_time"] * unit,
-                                        "lines": run.get("lines")}
+                                        "lines": run.get("lines"), "relayouts": run.get("relayouts")}
     return medians
 
 
@@ -58,6 +69,7 @@ def rows(outdir: pathlib.Path) -> list[dict]:
                         "met": None if target is None else ours / base <= target,
                         "cpu_ratio": medians[figure]["cpu_ms"] / medians[floor]["cpu_ms"],
                         "lines": medians[figure]["lines"]})
+    out.extend(limit_rows(medians))
     processes_path = outdir / "processes.json"
     if processes_path.exists():
         processes = {p["name"]: p["ms"] for p in json.loads(processes_path.read_text())}
@@ -80,12 +92,33 @@ def rows(outdir: pathlib.Path) -> list[dict]:
     return out
 
 
+def limit_rows(medians: dict[str, dict]) -> list[dict]:
+    """Figures held to a time of their own, or to a counter that must stay at 0."""
+    out = []
+    for label, figure, floor, limit, counter in LIMITS:
+        if figure not in medians or (floor and floor not in medians):
+            continue
+        ms = medians[figure]["ms"] - (medians[floor]["ms"] if floor else 0.0)
+        if counter:
+            count = medians[figure][counter] or 0
+            out.append({"figure": label, "ms": ms, "against": f"{counter}: {count:g}", "against_ms": None,
+                        "kind": "limit", "target_text": f"no {counter}", "met": count == 0})
+        else:
+            out.append({"figure": label, "ms": ms, "against": floor or "", "against_ms": None, "kind": "limit",
+                        "target_text": f"≤ {limit:g} ms", "met": ms <= limit})
+    return out
+
+
 def markdown(table: list[dict], where: str) -> str:
     lines = [f"Machine: {where}", "",
              "Wall-clock medians; the CPU-time ratio beside them shows what a loaded machine adds.", "",
              "| figure | ms | floor or peer | ms | ratio | CPU-time ratio | target | met |",
              "|---|---:|---|---:|---:|---:|---:|---|"]
     for row in table:
+        if row["kind"] == "limit":
+            met = "yes" if row["met"] else "**no**"
+            lines.append(f"| {row['figure']} | {row['ms']:.3f} | {row['against']} |  |  |  | {row['target_text']} | {met} |")
+            continue
         target = "" if row["target"] is None else (f"≤ {row['target']:g}x" if row["kind"] == "the floor"
                                                    else f"≥ {row['target']:g}x")
         cpu = f"{row['cpu_ratio']:.2f}x" if "cpu_ratio" in row else ""
