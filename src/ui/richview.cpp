@@ -27,10 +27,13 @@ namespace {
 constexpr double kPixelsPerTwip = 96.0 / 1440.0;
 
 // What goes into the document before its first layout: about a screen of the book's text.
-constexpr int kFirstScreenCharacters = 1000;
+constexpr int kFirstScreenCharacters = 300;
 // How long one turn of the event loop spends adding and laying out paragraphs: well inside what
 // keeps scrolling and typing smooth.
 constexpr int kFillSliceMs = 8;
+// Up to this length the shaped glyphs are kept with the layout: a few megabytes at most, while
+// a section a hundred times ours would hold on to some forty.
+constexpr qsizetype kGlyphCacheCharacters = 256 * 1024;
 
 Qt::Alignment alignment(rtf::Align align)
 {
@@ -212,6 +215,7 @@ void RichView::appendParagraphs(QTextDocument& doc, std::size_t upTo)
     // Inside the edit the move skips working out the caret's x, which shapes the last line.
     cursor.beginEditBlock();
     cursor.movePosition(QTextCursor::End);
+    const int firstNewBlock = cursor.blockNumber() + (builtParagraphs_ == 0 ? 0 : 1);
     for (; builtParagraphs_ < upTo; ++builtParagraphs_) {
         const std::size_t paragraph = builtParagraphs_;
         const QTextBlockFormat& block = blockFormats_[source_.paragraphs[paragraph].format];
@@ -227,6 +231,12 @@ void RichView::appendParagraphs(QTextDocument& doc, std::size_t upTo)
             cursor.insertText(fromUtf16(text), charFormats_[source_.runs[run].format]);
             builtLength_ += static_cast<qint64>(text.size());
         }
+    }
+    // A layout that keeps its shaped glyphs paints a line (and justifies it) without shaping the
+    // Arabic again on every paint, at about 40 bytes a character.
+    if (text_.size() <= kGlyphCacheCharacters) {
+        for (QTextBlock block = doc.findBlockByNumber(firstNewBlock); block.isValid(); block = block.next())
+            block.layout()->setCacheEnabled(true);
     }
     cursor.endEditBlock();
     if (contentComplete())
