@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""table.py OUTDIR: reads the benchmarks' JSON and processes.json from OUTDIR and writes
+"""table.py OUTDIR: reads the benchmarks' JSON, processes.json and whole_program.json from OUTDIR and writes
 OUTDIR/table.md and OUTDIR/table.json: each figure beside its floor or peer from the same run,
 the ratio and the target."""
 import json
@@ -26,6 +26,15 @@ LIMITS = [
     ("ShowSectionAgain", "ShowSectionAgain", None, None, "relayouts"),
     ("ClickSectionAgain", "ClickSectionAgain", None, None, "relayouts"),
 ]
+# (figure, the same on the smaller input): how a figure grows with the size of the book.
+GROWTH = [
+    ("ReadBook/10x", "ReadBook/1x"),
+    ("ReadBook/100x", "ReadBook/1x"),
+]
+# Start-up to the painted splash may cost at most this many times the bare Qt window's.
+STARTUP_TARGET = 1.25
+# Peak resident memory with every window and section opened stays under this many megabytes.
+PEAK_MEMORY_TARGET_MB = 60.0
 INPUTS = [f"section {n}" for n in range(1, 6)] + ["book 1x", "book 10x", "book 100x"]
 
 
@@ -70,6 +79,12 @@ def rows(outdir: pathlib.Path) -> list[dict]:
                         "cpu_ratio": medians[figure]["cpu_ms"] / medians[floor]["cpu_ms"],
                         "lines": medians[figure]["lines"]})
     out.extend(limit_rows(medians))
+    for figure, smaller in GROWTH:
+        if figure in medians and smaller in medians:
+            big, small = medians[figure]["ms"], medians[smaller]["ms"]
+            out.append({"figure": figure, "ms": big, "against": smaller, "against_ms": small, "ratio": big / small,
+                        "kind": "growth", "target": None, "met": None,
+                        "cpu_ratio": medians[figure]["cpu_ms"] / medians[smaller]["cpu_ms"]})
     processes_path = outdir / "processes.json"
     if processes_path.exists():
         processes = {p["name"]: p["ms"] for p in json.loads(processes_path.read_text())}
@@ -89,6 +104,7 @@ def rows(outdir: pathlib.Path) -> list[dict]:
                 out.append({"figure": f"rtftext book {times}", "ms": big, "against": "rtftext book 1x",
                             "against_ms": small, "ratio": big / small, "kind": "growth", "target": None,
                             "met": None})
+    out += whole_program_rows(outdir)
     return out
 
 
@@ -99,32 +115,66 @@ def limit_rows(medians: dict[str, dict]) -> list[dict]:
         if figure not in medians or (floor and floor not in medians):
             continue
         ms = medians[figure]["ms"] - (medians[floor]["ms"] if floor else 0.0)
+        row = {"figure": label, "ms": ms, "against": floor or "", "against_ms": None, "ratio": None,
+               "kind": "absolute", "target": limit}
         if counter:
             count = medians[figure][counter] or 0
-            out.append({"figure": label, "ms": ms, "against": f"{counter}: {count:g}", "against_ms": None,
-                        "kind": "limit", "target_text": f"no {counter}", "met": count == 0})
+            row.update({"against": f"{counter}: {count:g}", "target_text": f"no {counter}", "met": count == 0})
         else:
-            out.append({"figure": label, "ms": ms, "against": floor or "", "against_ms": None, "kind": "limit",
-                        "target_text": f"≤ {limit:g} ms", "met": ms <= limit})
+            row.update({"target_text": f"≤ {limit:g} ms", "met": ms <= limit})
+        out.append(row)
     return out
+
+
+def whole_program_rows(outdir: pathlib.Path) -> list[dict]:
+    path = outdir / "whole_program.json"
+    if not path.exists():
+        return []
+    runs = {run["name"]: run for run in json.loads(path.read_text())}
+    out = []
+    ours, bare = runs.get("kitab"), runs.get("bare_window")
+    if ours and bare:
+        ratio = ours["painted_ms"] / bare["painted_ms"]
+        out.append({"figure": "start-up to the painted splash", "ms": ours["painted_ms"],
+                    "against": "bare Qt window, same picture", "against_ms": bare["painted_ms"], "ratio": ratio,
+                    "kind": "the peer", "target": STARTUP_TARGET, "met": ratio <= STARTUP_TARGET,
+                    "cpu_ratio": ours["cpu_ms"] / bare["cpu_ms"]})
+        out.append({"figure": "start-up, whole process to its exit", "ms": ours["ms"],
+                    "against": "bare Qt window, same picture", "against_ms": bare["ms"], "ratio": ours["ms"] / bare["ms"],
+                    "kind": "the peer", "target": None, "met": None, "cpu_ratio": ours["cpu_ms"] / bare["cpu_ms"]})
+        out.append({"figure": "peak memory at start-up", "ms": ours["peak_mb"], "unit": "MB",
+                    "against": "bare Qt window, same picture", "against_ms": bare["peak_mb"],
+                    "ratio": ours["peak_mb"] / bare["peak_mb"], "kind": "the peer", "target": None, "met": None})
+    if memory := runs.get("peak_memory"):
+        out.append({"figure": "peak memory, every window and section opened", "ms": memory["peak_mb"], "unit": "MB",
+                    "against": "", "against_ms": None, "ratio": None, "kind": "absolute",
+                    "target": PEAK_MEMORY_TARGET_MB, "met": memory["peak_mb"] < PEAK_MEMORY_TARGET_MB})
+    return out
+
+
+def target_text(row: dict) -> str:
+    if "target_text" in row:
+        return row["target_text"]
+    if row["target"] is None:
+        return ""
+    if row["kind"] == "absolute":
+        return f"< {row['target']:g} {row.get('unit', 'ms')}"
+    return f"≥ {row['target']:g}x" if row["kind"] == "faster" else f"≤ {row['target']:g}x"
 
 
 def markdown(table: list[dict], where: str) -> str:
     lines = [f"Machine: {where}", "",
              "Wall-clock medians; the CPU-time ratio beside them shows what a loaded machine adds.", "",
-             "| figure | ms | floor or peer | ms | ratio | CPU-time ratio | target | met |",
+             "| figure | value | floor or peer | value | ratio | CPU-time ratio | target | met |",
              "|---|---:|---|---:|---:|---:|---:|---|"]
     for row in table:
-        if row["kind"] == "limit":
-            met = "yes" if row["met"] else "**no**"
-            lines.append(f"| {row['figure']} | {row['ms']:.3f} | {row['against']} |  |  |  | {row['target_text']} | {met} |")
-            continue
-        target = "" if row["target"] is None else (f"≤ {row['target']:g}x" if row["kind"] == "the floor"
-                                                   else f"≥ {row['target']:g}x")
+        unit = row.get("unit", "ms")
+        theirs = "" if row["against_ms"] is None else f"{row['against_ms']:.3f} {unit}"
+        ratio = "" if row["ratio"] is None else f"{row['ratio']:.2f}x {row['kind']}"
         cpu = f"{row['cpu_ratio']:.2f}x" if "cpu_ratio" in row else ""
         met = "" if row["met"] is None else ("yes" if row["met"] else "**no**")
-        lines.append(f"| {row['figure']} | {row['ms']:.3f} | {row['against']} | {row['against_ms']:.3f} | "
-                     f"{row['ratio']:.2f}x {row['kind']} | {cpu} | {target} | {met} |")
+        lines.append(f"| {row['figure']} | {row['ms']:.3f} {unit} | {row['against']} | {theirs} | {ratio} | {cpu} | "
+                     f"{target_text(row)} | {met} |")
     return "\n".join(lines) + "\n"
 
 

@@ -1,5 +1,6 @@
-// The program's five windows, created once at start in this order and kept for the whole run.
-// Windows reach each other's public fields only through these instances.
+// The program's five windows, each kept for the whole run once made. Windows reach each other's
+// public fields only through these instances; asking for one that is not made yet makes it, and
+// every window it needs, in the program's order: splash, main menu, book, search, page.
 #pragma once
 
 class Tsplashf;
@@ -8,10 +9,14 @@ class Tbookf;
 class Tsearchf;
 class Thtmlf;
 
-struct Forms {
-    Tsplashf* splashf = nullptr;
-    Tmainf* mainf = nullptr;
-    Tbookf* bookf = nullptr;
-    Tsearchf* searchf = nullptr;
-    Thtmlf* htmlf = nullptr;
+class Forms {
+public:
+    virtual Tsplashf& splashf() = 0;
+    virtual Tmainf& mainf() = 0;
+    virtual Tbookf& bookf() = 0;
+    virtual Tsearchf& searchf() = 0;
+    virtual Thtmlf& htmlf() = 0;
+
+protected:
+    ~Forms() = default;
 };

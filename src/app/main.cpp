@@ -14,7 +14,7 @@
 Tmainf::Tmainf(ui::Application& app, const content::Catalogue& catalogue, Forms& forms)
     : ui::Form(app, skin::mainStyle()), Timer1(100, [this] { Timer1Timer(); }), forms_(forms)
 {
-    setPicture(catalogue.find("jpg", "main").bytes(), "main");
+    setPicture(catalogue.find("jpg", "main").bytes(), catalogue.sharpPicture("main"), "main");
     const layout::MainMenu& at = layout::mainMenu;
     Label4 = new ui::HotArea(this, at.entries[0].rect, at.entries[0].caption);
     Label5 = new ui::HotArea(this, at.entries[1].rect, at.entries[1].caption);
@@ -37,14 +37,14 @@ Tmainf::Tmainf(ui::Application& app, const content::Catalogue& catalogue, Forms&
 
 void Tmainf::Timer1Timer()
 {
-    forms_.splashf->hide();
-    forms_.splashf->Timer1.setEnabled(false);
+    forms_.splashf().hide();
+    forms_.splashf().Timer1.setEnabled(false);
     Timer1.setEnabled(false);
 }
 
 void Tmainf::FormClose()
 {
-    Tsplashf& splash = *forms_.splashf;
+    Tsplashf& splash = forms_.splashf();
     splash.show();
     // After showing: a splash that was hidden runs its on-show step again, which clears the flag.
     splash.closing = true;
@@ -100,32 +100,32 @@ void Tmainf::highlight(int entry)
 
 void Tmainf::Button1Click()
 {
-    forms_.bookf->showModal();
+    forms_.bookf().showModal();
 }
 
 void Tmainf::Button2Click()
 {
-    forms_.searchf->showModal();
+    forms_.searchf().showModal();
 }
 
 void Tmainf::Button3Click()
 {
-    forms_.htmlf->showPage(1);
+    forms_.htmlf().showPage(1);
 }
 
 void Tmainf::Button6Click()
 {
-    forms_.htmlf->showPage(2);
+    forms_.htmlf().showPage(2);
 }
 
 void Tmainf::Button5Click()
 {
-    forms_.htmlf->showPage(3);
+    forms_.htmlf().showPage(3);
 }
 
 void Tmainf::Label9Click()
 {
-    forms_.splashf->closing = true;
+    forms_.splashf().closing = true;
     closeForm();
 }
 

@@ -1,5 +1,8 @@
 #include "app/program.h"
 
+#include <exception>
+
+#include "app/firstpaint.h"
 #include "app/main.h"
 #include "app/skin.h"
 #include "app/splash.h"
@@ -8,20 +11,65 @@
 #include "search/search.h"
 
 Program::Program(const content::Catalogue& catalogue, const content::WorkingDir& workdir)
+    : catalogue_(catalogue), workdir_(workdir)
 {
     skin::applyIcon(catalogue);
     // The first window made is the main window; the order is the one every window relies on.
-    splash_ = std::make_unique<Tsplashf>(app_, catalogue, forms_);
-    forms_.splashf = splash_.get();
-    main_ = std::make_unique<Tmainf>(app_, catalogue, forms_);
-    forms_.mainf = main_.get();
-    book_ = std::make_unique<Tbookf>(app_, catalogue, workdir);
-    forms_.bookf = book_.get();
-    search_ = std::make_unique<Tsearchf>(app_, catalogue, workdir, *book_);
-    forms_.searchf = search_.get();
-    book_->readHitFrom(&search_->currentHit);
-    html_ = std::make_unique<Thtmlf>(app_, catalogue, workdir);
-    forms_.htmlf = html_.get();
+    splash_ = std::make_unique<Tsplashf>(app_, catalogue, forms());
+    afterFirstPaint(*splash_->Image1, [this] { splashPainted(); });
 }
 
 Program::~Program() = default;
+
+// Each window asked for makes the ones before it first, so that whichever is asked for first they
+// are made, and registered with the application, in the program's one order.
+Tmainf& Program::mainf()
+{
+    if (!main_)
+        main_ = std::make_unique<Tmainf>(app_, catalogue_, forms());
+    return *main_;
+}
+
+Tbookf& Program::bookf()
+{
+    if (!book_) {
+        mainf();
+        book_ = std::make_unique<Tbookf>(app_, catalogue_, workdir_);
+    }
+    return *book_;
+}
+
+Tsearchf& Program::searchf()
+{
+    if (!search_) {
+        Tbookf& book = bookf();
+        search_ = std::make_unique<Tsearchf>(app_, catalogue_, workdir_, book);
+        book.readHitFrom(&search_->currentHit);
+    }
+    return *search_;
+}
+
+Thtmlf& Program::htmlf()
+{
+    if (!html_) {
+        searchf();
+        html_ = std::make_unique<Thtmlf>(app_, catalogue_, workdir_);
+    }
+    return *html_;
+}
+
+void Program::splashPainted()
+{
+    if (quitOnFirstPaintAsked()) {
+        reportPainted();
+        app_.terminate();
+        return;
+    }
+    try {
+        htmlf();  // and every window before it
+    } catch (const std::exception& e) {
+        // A window that cannot be made (a broken picture) leaves nothing to run.
+        ui::showError(QString::fromUtf8(e.what()));
+        app_.terminate(1);
+    }
+}

@@ -1,4 +1,6 @@
-// The program: the application object and its five windows, created in order.
+// The program: the application object and its five windows. The splash is made first and alone,
+// so that it is on the screen as early as can be; once it has been painted the other windows are
+// made in order, and any window asked for before then is made at once.
 #pragma once
 
 #include <memory>
@@ -8,21 +10,29 @@
 #include "content/workdir.h"
 #include "ui/application.h"
 
-class Program {
+class Program : public Forms {
 public:
-    // Needs a QApplication. Creates splash, main menu, book, search and page windows.
-    // The windows unpack sections and pages into `workdir`.
+    // Needs a QApplication. Makes the splash; the windows unpack sections and pages into `workdir`.
     Program(const content::Catalogue& catalogue, const content::WorkingDir& workdir);
     ~Program();
 
     int run() { return app_.run(); }
 
     ui::Application& app() { return app_; }
-    Forms& forms() { return forms_; }
+    Forms& forms() { return *this; }
+
+    Tsplashf& splashf() override { return *splash_; }
+    Tmainf& mainf() override;
+    Tbookf& bookf() override;
+    Tsearchf& searchf() override;
+    Thtmlf& htmlf() override;
 
 private:
+    void splashPainted();
+
+    const content::Catalogue& catalogue_;
+    const content::WorkingDir workdir_;
     ui::Application app_;
-    Forms forms_;
     std::unique_ptr<Tsplashf> splash_;
     std::unique_ptr<Tmainf> main_;
     std::unique_ptr<Tbookf> book_;

@@ -21,12 +21,17 @@ ui::FormStyle mainStyle()
 
 void applyIcon(const content::Catalogue& catalogue)
 {
-    if (!catalogue.contains("png", "icon"))
-        return;
-    const content::Resource& icon = catalogue.find("png", "icon");
-    QImage image;
-    if (image.loadFromData(icon.data, static_cast<int>(icon.size), "PNG"))
-        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(image)));
+    QIcon icon;
+    for (const char* name : {"icon", "icon-256"}) {
+        if (!catalogue.contains("png", name))
+            continue;
+        const content::Resource& png = catalogue.find("png", name);
+        QImage image;
+        if (image.loadFromData(png.data, static_cast<int>(png.size), "PNG"))
+            icon.addPixmap(QPixmap::fromImage(image));
+    }
+    if (!icon.isNull())
+        QApplication::setWindowIcon(icon);
 }
 
 }  // namespace skin

@@ -9,7 +9,7 @@ Tsplashf::Tsplashf(ui::Application& app, const content::Catalogue& catalogue, Fo
     : ui::Form(app, skin::splashStyle()), Timer1(3000, [this] { Timer1Timer(); }),
       Timer2(1500, [this] { Timer2Timer(); }), forms_(forms)
 {
-    setPicture(catalogue.find("jpg", "splash").bytes(), "splash");
+    setPicture(catalogue.find("jpg", "splash").bytes(), catalogue.sharpPicture("splash"), "splash");
     ui::bindEvent(Image1, &ui::Picture::clicked, this, [this] { Image1Click(); });
 }
 
@@ -22,8 +22,8 @@ void Tsplashf::FormShow()
 void Tsplashf::Timer1Timer()
 {
     // The menu's own timer hides the splash once the menu is up, and stops this one.
-    forms_.mainf->Timer1.setEnabled(true);
-    forms_.mainf->showModal();
+    forms_.mainf().Timer1.setEnabled(true);
+    forms_.mainf().showModal();
 }
 
 void Tsplashf::Timer2Timer()
@@ -40,5 +40,5 @@ void Tsplashf::Image1Click()
     }
     // On this path the splash stays shown, covered by the larger menu centred on the same point.
     Timer1.setEnabled(false);
-    forms_.mainf->showModal();
+    forms_.mainf().showModal();
 }

@@ -44,7 +44,7 @@ void paintCream(QWidget* widget)
 Tbookf::Tbookf(ui::Application& app, const content::Catalogue& catalogue, const content::WorkingDir& workdir)
     : ui::Form(app, bookStyle()), catalogue_(catalogue), workdir_(workdir)
 {
-    setPicture(catalogue.find("jpg", "book").bytes(), "book");
+    setPicture(catalogue.find("jpg", "book").bytes(), catalogue.sharpPicture("book"), "book");
     const layout::BookWindow& at = layout::bookWindow;
 
     ListBox1 = new ui::ListBox(this, at.sectionList, 13);

@@ -1,6 +1,7 @@
 #include "content/catalogue.h"
 
 #include <algorithm>
+#include <string>
 
 #include "error/error.h"
 
@@ -40,6 +41,12 @@ const Resource& Catalogue::find(std::string_view type, std::string_view name) co
 bool Catalogue::contains(std::string_view type, std::string_view name) const
 {
     return lookup(type, name) != nullptr;
+}
+
+std::span<const unsigned char> Catalogue::sharpPicture(std::string_view name) const
+{
+    const Resource* r = lookup("jpg", std::string(name) + "@2x");
+    return r ? r->bytes() : std::span<const unsigned char>();
 }
 
 }  // namespace content

@@ -15,6 +15,9 @@ public:
     // Throws kitab::Error "Resource %s not found" with the name asked for.
     const Resource& find(std::string_view type, std::string_view name) const;
     bool contains(std::string_view type, std::string_view name) const;
+    // The JPEG of a window picture painted at twice its size for dense screens, embedded as
+    // "NAME@2x"; empty where the program carries none.
+    std::span<const unsigned char> sharpPicture(std::string_view name) const;
 
 private:
     const Resource* lookup(std::string_view type, std::string_view name) const;

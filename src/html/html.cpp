@@ -25,7 +25,7 @@ ui::FormStyle pageStyle()
 Thtmlf::Thtmlf(ui::Application& app, const content::Catalogue& catalogue, const content::WorkingDir& workdir)
     : ui::Form(app, pageStyle()), catalogue_(catalogue), workdir_(workdir)
 {
-    setPicture(catalogue.find("jpg", "page").bytes(), "page");
+    setPicture(catalogue.find("jpg", "page").bytes(), catalogue.sharpPicture("page"), "page");
     const layout::PageWindow& at = layout::pageWindow;
     // Created first of the controls: the only one that takes focus, so first in the tab order.
     WebBrowser1 = new ui::WebView(this);

@@ -33,7 +33,7 @@ Tsearchf::Tsearchf(ui::Application& app, const content::Catalogue& catalogue, co
                    Tbookf& bookf)
     : ui::Form(app, searchStyle()), catalogue_(catalogue), workdir_(workdir), bookf_(bookf)
 {
-    setPicture(catalogue.find("jpg", "search").bytes(), "search");
+    setPicture(catalogue.find("jpg", "search").bytes(), catalogue.sharpPicture("search"), "search");
     const layout::SearchWindow& at = layout::searchWindow;
 
     Edit1 = new QLineEdit(this);

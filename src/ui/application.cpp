@@ -67,14 +67,15 @@ int Application::run()
     if (Form* main = mainForm())
         main->show();
     if (terminated_)
-        return 0;
+        return exitStatus_;
     return QApplication::exec();
 }
 
-void Application::terminate()
+void Application::terminate(int status)
 {
     terminated_ = true;
-    QApplication::exit(0);
+    exitStatus_ = status;
+    QApplication::exit(status);
 }
 
 void Application::minimize()

@@ -27,7 +27,7 @@ public:
 
     // Shows the main window and runs the event loop until terminate(); returns the exit status.
     int run();
-    void terminate();
+    void terminate(int status = 0);
 
     // The windows shown, bottom to top: the order they were shown or brought to the front in,
     // which is how they are stacked again after a restore.
@@ -48,6 +48,7 @@ private:
     std::vector<Form*> stacking_;
     bool minimized_ = false;
     bool terminated_ = false;
+    int exitStatus_ = 0;
 };
 
 // The caption of every message box: the program's file name without extension.

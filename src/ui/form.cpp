@@ -65,9 +65,11 @@ Form::~Form()
     app_.remove(this);
 }
 
-void Form::setPicture(std::span<const unsigned char> jpeg, std::string_view name)
+void Form::setPicture(std::span<const unsigned char> jpeg, std::span<const unsigned char> sharpJpeg,
+                      std::string_view name)
 {
     Image1->setImage(decodeJpeg(jpeg, name));
+    Image1->setSharpImage(sharpJpeg, std::string(name) + "@2x");
     Image1->lower();
 }
 

@@ -37,8 +37,11 @@ public:
     Form(Application& app, const FormStyle& style);
     ~Form() override;
 
-    // The picture from its JPEG bytes; a broken one throws kitab::Error naming the picture.
-    void setPicture(std::span<const unsigned char> jpeg, std::string_view name);
+    // The picture from its JPEG bytes; a broken one throws kitab::Error naming the picture. The
+    // sharp version, twice the size, is for dense screens; it may be empty, and it must outlive
+    // the window.
+    void setPicture(std::span<const unsigned char> jpeg, std::span<const unsigned char> sharpJpeg,
+                    std::string_view name);
 
     // Showing: a hidden window becomes visible; one already shown comes to the top as a
     // new showing, its on-show steps run again.

@@ -114,9 +114,54 @@ Picture::Picture(QWidget* parent) : QWidget(parent)
 void Picture::setImage(QImage image)
 {
     image_ = std::move(image);
+    resampled_ = QImage();
+    resampledFrom_ = nullptr;
     if (!stretched_)
         resize(image_.size());
     update();
+}
+
+void Picture::setSharpImage(std::span<const unsigned char> jpeg, std::string_view name)
+{
+    sharpJpeg_ = jpeg;
+    sharpName_ = name;
+    sharp_ = QImage();
+    sharpDecoded_ = false;
+    resampled_ = QImage();
+    resampledFrom_ = nullptr;
+    update();
+}
+
+const QImage& Picture::sourceFor(qreal ratio)
+{
+    if (ratio <= 1 || sharpJpeg_.empty())
+        return image_;
+    if (!sharpDecoded_) {
+        sharpDecoded_ = true;
+        // Painting cannot report an error, and the natural picture still shows the window whole.
+        try {
+            sharp_ = decodeJpeg(sharpJpeg_, sharpName_);
+        } catch (const kitab::Error&) {
+            sharp_ = QImage();
+        }
+        if (sharp_.size() != image_.size() * 2)
+            sharp_ = QImage();
+    }
+    return sharp_.isNull() ? image_ : sharp_;
+}
+
+// The source that suits the ratio, at exactly the target's size in device pixels.
+const QImage& Picture::shownAt(qreal ratio, QSize target)
+{
+    const QImage& source = sourceFor(ratio);
+    const QSize pixels = (QSizeF(target) * ratio).toSize();
+    if (source.size() == pixels)
+        return source;
+    if (resampledFrom_ != &source || resampled_.size() != pixels) {
+        resampled_ = source.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        resampledFrom_ = &source;
+    }
+    return resampled_;
 }
 
 void Picture::setStretched(bool stretched)
@@ -129,10 +174,12 @@ void Picture::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    if (stretched_)
-        painter.drawImage(rect(), image_);
-    else
-        painter.drawImage(0, 0, image_);
+    if (image_.isNull())
+        return;
+    const QRect target = stretched_ ? rect() : QRect(QPoint(0, 0), image_.size());
+    // The ratio the painter draws at, not the widget's screen's: a grab or a render into an
+    // image has its own.
+    painter.drawImage(target, shownAt(painter.deviceTransform().m11(), target.size()));
 }
 
 void Picture::mouseReleaseEvent(QMouseEvent* event)

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <cups/cups.h>
+#include <dlfcn.h>
 
 #include "error/error.h"
 
@@ -13,8 +14,61 @@ namespace ui {
 
 namespace {
 
+// libcups is loaded on the first print rather than linked: linked, it and the security libraries
+// it brings (GnuTLS, Kerberos) are loaded and set up on every start, which cost a third of the
+// time to the painted splash, for the one feature most runs never use.
+struct Cups {
+    decltype(&::cupsGetNamedDest) getNamedDest;
+    decltype(&::cupsFreeDests) freeDests;
+    decltype(&::cupsGetOption) getOption;
+    decltype(&::cupsLastError) lastError;
+    decltype(&::cupsGetJobs2) getJobs;
+    decltype(&::cupsFreeJobs) freeJobs;
+    decltype(&::cupsServer) server;
+    decltype(&::cupsEncryption) encryption;
+    decltype(&::ippPort) port;
+    decltype(&::httpConnect2) connect;
+    decltype(&::httpClose) close;
+};
+
+template <typename Function>
+void resolve(void* library, const char* name, Function& function)
+{
+    function = reinterpret_cast<Function>(::dlsym(library, name));
+    if (!function)
+        throw kitab::Error(kitab::format("The printing library has no %s", name));
+}
+
+Cups loadCups()
+{
+    // Version 2 is libcups's interface since CUPS 1.2, and the one the header above declares.
+    void* library = ::dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        throw kitab::Error("The printing library (libcups) cannot be loaded");
+    Cups cups{};
+    resolve(library, "cupsGetNamedDest", cups.getNamedDest);
+    resolve(library, "cupsFreeDests", cups.freeDests);
+    resolve(library, "cupsGetOption", cups.getOption);
+    resolve(library, "cupsLastError", cups.lastError);
+    resolve(library, "cupsGetJobs2", cups.getJobs);
+    resolve(library, "cupsFreeJobs", cups.freeJobs);
+    resolve(library, "cupsServer", cups.server);
+    resolve(library, "cupsEncryption", cups.encryption);
+    resolve(library, "ippPort", cups.port);
+    resolve(library, "httpConnect2", cups.connect);
+    resolve(library, "httpClose", cups.close);
+    return cups;  // the library stays loaded for the rest of the run
+}
+
+// Loaded once; a failure is told and tried again on the next print.
+const Cups& cups()
+{
+    static const Cups loaded = loadCups();
+    return loaded;
+}
+
 struct DestFree {
-    void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+    void operator()(cups_dest_t* dest) const { cups().freeDests(1, dest); }
 };
 using DestPtr = std::unique_ptr<cups_dest_t, DestFree>;
 
@@ -30,9 +84,9 @@ constexpr int kConnectTimeoutMs = 30000;
 // result: the connection is made first so that the two read differently.
 DestPtr namedDest(http_t* server, const char* queue, const char* instance)
 {
-    DestPtr dest(cupsGetNamedDest(server, queue, instance));
+    DestPtr dest(cups().getNamedDest(server, queue, instance));
     if (!dest) {
-        if (cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
+        if (cups().lastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
             throwUnreachable();
         if (!queue)
             throw kitab::Error("There is no default printer currently selected");
@@ -43,7 +97,7 @@ DestPtr namedDest(http_t* server, const char* queue, const char* instance)
 
 std::string option(const cups_dest_t& dest, const char* name)
 {
-    const char* value = cupsGetOption(name, dest.num_options, dest.options);
+    const char* value = cups().getOption(name, dest.num_options, dest.options);
     return value ? value : "";
 }
 
@@ -52,12 +106,12 @@ std::string option(const cups_dest_t& dest, const char* name)
 class OwnJobs {
 public:
     OwnJobs(http_t* server, const std::string& queue)
-        : count_(cupsGetJobs2(server, &list_, queue.c_str(), 1, CUPS_WHICHJOBS_ALL))
+        : count_(cups().getJobs(server, &list_, queue.c_str(), 1, CUPS_WHICHJOBS_ALL))
     {
         if (count_ < 0)
             throwUnreachable();
     }
-    ~OwnJobs() { cupsFreeJobs(count_, list_); }
+    ~OwnJobs() { cups().freeJobs(count_, list_); }
     OwnJobs(const OwnJobs&) = delete;
     OwnJobs& operator=(const OwnJobs&) = delete;
 
@@ -77,13 +131,13 @@ private:
 
 void PrintQueue::ServerClose::operator()(http_t* server) const
 {
-    httpClose(server);
+    cups().close(server);
 }
 
 PrintQueue::Server PrintQueue::connect()
 {
-    Server server(
-        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectTimeoutMs, nullptr));
+    Server server(cups().connect(cups().server(), cups().port(), nullptr, AF_UNSPEC, cups().encryption(), 1,
+                                 kConnectTimeoutMs, nullptr));
     if (!server)
         throwUnreachable();
     return server;

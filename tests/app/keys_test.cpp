@@ -24,7 +24,7 @@ struct MenuKeys : testing::Test {
     content::Catalogue catalogue{content::embeddedResources()};
     content::WorkingDir workdir{testing::TempDir() + "kitab-keys"};
     Program program{catalogue, workdir};
-    Tmainf& menu = *program.forms().mainf;
+    Tmainf& menu = program.forms().mainf();
     MessageBoxes boxes;
 
     void SetUp() override
@@ -118,12 +118,12 @@ TEST_F(MenuKeys, EnterOrSpaceOpensTheHighlightedEntryAndNothingBeforeOneIsChosen
     EXPECT_EQ(opens(Qt::Key_Return), nullptr);
     EXPECT_EQ(opens(Qt::Key_Space), nullptr);
     press(Qt::Key_Down);
-    EXPECT_EQ(opens(Qt::Key_Return), program.forms().bookf);
+    EXPECT_EQ(opens(Qt::Key_Return), &program.forms().bookf());
     press(Qt::Key_Down);
-    EXPECT_EQ(opens(Qt::Key_Space), program.forms().searchf);
-    EXPECT_EQ(opens(Qt::Key_Enter), program.forms().searchf) << "the keypad's Enter";
+    EXPECT_EQ(opens(Qt::Key_Space), &program.forms().searchf());
+    EXPECT_EQ(opens(Qt::Key_Enter), &program.forms().searchf()) << "the keypad's Enter";
     EXPECT_EQ(menu.highlighted(), 1) << "the highlight stays where it was";
-    EXPECT_EQ(opens(Qt::Key_Return), program.forms().searchf);
+    EXPECT_EQ(opens(Qt::Key_Return), &program.forms().searchf());
 }
 
 // Each digit opens its entry at once and moves the highlight there; Escape in the window it
@@ -135,9 +135,9 @@ TEST_F(MenuKeys, EachDigitOpensItsEntryAndEscapeGivesTheMenuBack)
         ui::Form* window;
         int page;  // of the page window, 0 otherwise
     } cases[] = {
-        {Qt::Key_1, program.forms().bookf, 0}, {Qt::Key_2, program.forms().searchf, 0},
-        {Qt::Key_3, program.forms().htmlf, 1}, {Qt::Key_4, program.forms().htmlf, 2},
-        {Qt::Key_5, program.forms().htmlf, 3}, {0x0663, program.forms().htmlf, 1},  // Arabic-Indic three
+        {Qt::Key_1, &program.forms().bookf(), 0}, {Qt::Key_2, &program.forms().searchf(), 0},
+        {Qt::Key_3, &program.forms().htmlf(), 1}, {Qt::Key_4, &program.forms().htmlf(), 2},
+        {Qt::Key_5, &program.forms().htmlf(), 3}, {0x0663, &program.forms().htmlf(), 1},  // Arabic-Indic three
     };
     for (const auto& entry : cases) {
         bool pageThere = false;
@@ -194,7 +194,7 @@ TEST_F(MenuKeys, TheAccessibleTreeOfTheMenuNamesTheWindowAndItsButtons)
     // Pressing through the action interface opens the entry, as a click does.
     QAccessibleInterface* search = QAccessible::queryAccessibleInterface(menu.Label5);
     EXPECT_EQ(openedBy([&] { search->actionInterface()->doAction(QAccessibleActionInterface::pressAction()); }),
-              program.forms().searchf);
+              &program.forms().searchf());
 }
 
 }  // namespace

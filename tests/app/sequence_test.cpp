@@ -13,7 +13,9 @@
 #include "book/book.h"
 #include "content/resources.h"
 #include "content/workdir.h"
+#include "fixture_book.h"
 #include "html/html.h"
+#include "message_boxes.h"
 #include "search/search.h"
 #include "test_folder.h"
 
@@ -24,8 +26,8 @@ struct Sequence : testing::Test {
     TestFolder folder;
     content::WorkingDir workdir{folder / "work"};
     Program program{catalogue, workdir};
-    Tsplashf& splash = *program.forms().splashf;
-    Tmainf& menu = *program.forms().mainf;
+    Tsplashf& splash = program.forms().splashf();
+    Tmainf& menu = program.forms().mainf();
     QElapsedTimer clock;
 
     // Schedules a step at a time from the start of run().
@@ -39,25 +41,66 @@ struct Sequence : testing::Test {
     }
 };
 
-TEST_F(Sequence, CreatesTheFiveWindowsInOrderWithTheirPicturesAndTheSplashAsMainWindow)
+// A window that cannot be made leaves nothing to run, though the splash was already up: the reader
+// is told which picture is damaged and the program ends with a failure.
+TEST(Start, ADamagedPictureOfALaterWindowIsToldAndEndsTheProgram)
 {
+    FixtureBook book{{QStringList{"1"}, QStringList{"2"}, QStringList{"3"}, QStringList{"4"}, QStringList{"5"}}};
+    book.replace("JPG", "SEARCH", "not a picture");
+    TestFolder folder;
+    MessageBoxes boxes;
+    Program program{book.catalogue(), content::WorkingDir{folder / "work"}};
+    QTimer::singleShot(15000, [&] { program.app().terminate(); });
+    EXPECT_EQ(program.run(), 1);
+    EXPECT_EQ(boxes.texts, QStringList{"The picture search is damaged and cannot be shown"});
+}
+
+// The splash alone is made before it is painted; the other windows follow it, in their order, with
+// their pictures, before anything is asked of them.
+TEST(Start, PaintsTheSplashBeforeMakingTheOtherWindowsInOrderWithThePictures)
+{
+    const content::Catalogue catalogue{content::embeddedResources()};
+    TestFolder folder;
+    Program program{catalogue, content::WorkingDir{folder / "work"}};
+    Tsplashf& splash = program.forms().splashf();
     const auto& forms = program.app().forms();
+    ASSERT_EQ(forms.size(), 1u);
+    EXPECT_EQ(program.app().mainForm(), &splash);
+
+    std::size_t madeAtFirstPaint = 0;
+    struct PaintWatch : QObject {
+        const std::vector<ui::Form*>* forms;
+        std::size_t* made;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && *made == 0)
+                *made = forms->size();
+            return false;
+        }
+    } paints;
+    paints.forms = &forms;
+    paints.made = &madeAtFirstPaint;
+    splash.Image1->installEventFilter(&paints);
+
+    QTimer::singleShot(300, [&] { program.app().terminate(); });
+    EXPECT_EQ(program.run(), 0);
+    EXPECT_EQ(madeAtFirstPaint, 1u) << "the splash is painted before any other window is made";
     ASSERT_EQ(forms.size(), 5u);
     EXPECT_EQ(forms[0], &splash);
-    EXPECT_EQ(forms[1], &menu);
-    EXPECT_EQ(forms[2], program.forms().bookf);
-    EXPECT_EQ(forms[3], program.forms().searchf);
-    EXPECT_EQ(forms[4], program.forms().htmlf);
+    EXPECT_EQ(forms[1], &program.forms().mainf());
+    EXPECT_EQ(forms[2], &program.forms().bookf());
+    EXPECT_EQ(forms[3], &program.forms().searchf());
+    EXPECT_EQ(forms[4], &program.forms().htmlf());
     const QSize pictures[] = {{550, 315}, {640, 480}, {800, 600}, {640, 250}, {800, 600}};
-    for (int i = 0; i < 5; ++i)
+    for (std::size_t i = 0; i < 5; ++i)
         EXPECT_EQ(forms[i]->Image1->image().size(), pictures[i]) << "window " << i;
-    EXPECT_FALSE(splash.Timer1.enabled());
-    EXPECT_FALSE(menu.Timer1.enabled());
+    EXPECT_FALSE(program.forms().mainf().Timer1.enabled());
     EXPECT_FALSE(splash.closing);
 }
 
 TEST_F(Sequence, EachWindowHasATitleOfItsOwnInArabic)
 {
+    program.forms().htmlf();  // and every window before it
     QSet<QString> titles;
     for (const ui::Form* form : program.app().forms()) {
         const QString title = form->windowTitle();
@@ -138,8 +181,8 @@ TEST_P(ExitArea, LeadsToTheFarewellWhichAClickCutsShort)
 // menu as it was.
 TEST_F(Sequence, TheContentsAndSearchEntriesShowTheirWindowsModallyAndGiveTheMenuBack)
 {
-    Tbookf& book = *program.forms().bookf;
-    Tsearchf& search = *program.forms().searchf;
+    Tbookf& book = program.forms().bookf();
+    Tsearchf& search = program.forms().searchf();
     int rounds = 0;
     at(100, [&] { QTest::mouseClick(splash.Image1, Qt::LeftButton); });
     std::function<void()> round = [&] {
@@ -168,7 +211,7 @@ TEST_F(Sequence, TheContentsAndSearchEntriesShowTheirWindowsModallyAndGiveTheMen
 // The three page entries: Label6, Label7 and Label8 show pages 1, 2 and 3.
 TEST_F(Sequence, EachPageEntryShowsItsOwnPageAndRemovesItsFileAfterwards)
 {
-    Thtmlf& html = *program.forms().htmlf;
+    Thtmlf& html = program.forms().htmlf();
     QStringList shown;
     at(100, [&] { QTest::mouseClick(splash.Image1, Qt::LeftButton); });
     at(300, [&] {

@@ -11,7 +11,8 @@ start_display() {
     local fd_file
     fd_file=$(mktemp)
     # No reset when the last client leaves, which would also put back the default keyboard map.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fd_file" 2>/dev/null &
+    # XVFB_SCREEN: a larger screen for a test that shows the windows scaled up.
+    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 3>"$fd_file" 2>/dev/null &
     XVFB_PID=$!
     for _ in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.05; done
     [ -s "$fd_file" ] || fail "Xvfb did not start"

@@ -32,12 +32,21 @@ deb=$(find "$work" -maxdepth 1 -name 'kitab_*.deb' -print -quit)
 lintian_out=$(lintian "$deb" 2>&1 | grep -v 'running with root privileges' || true)
 echo "$lintian_out"
 grep -q '^E:' <<<"$lintian_out" && fail "lintian reports errors"
+# Printing loads libcups when it is first needed; nothing but this line makes apt install it.
+dpkg-deb -f "$deb" Depends | grep -Eq '(^|, )libcups2([ ,]|$)' || fail "the package does not depend on libcups2"
 
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null 2>&1 || fail "apt could not install $deb"
 installed=1
 [ "$(/usr/bin/kitab --version)" = "kitab $(dpkg-query -W -f='${Version}' kitab | cut -d- -f1)" ] \
     || fail "the installed program gives another version"
-[ -f /usr/share/icons/hicolor/48x48/apps/org.kitab.kitab.png ] || fail "no icon in the hicolor theme"
+# A PNG's width and height, as WIDTHxHEIGHT, from its header.
+png_size() { od -An -tu4 --endian=big -j16 -N8 "$1" | awk '{print $1 "x" $2}'; }
+for size in 48x48 64x64 128x128 256x256; do
+    icon=/usr/share/icons/hicolor/$size/apps/org.kitab.kitab.png
+    [ -f "$icon" ] || fail "no $size icon in the hicolor theme"
+    [ "$(png_size "$icon")" = "$size" ] || fail "the $size icon is $(png_size "$icon")"
+done
+grep -q '<svg' /usr/share/icons/hicolor/scalable/apps/org.kitab.kitab.svg || fail "no scalable icon in the hicolor theme"
 
 start_display
 start_program /usr/bin/kitab

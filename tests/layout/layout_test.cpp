@@ -1,6 +1,8 @@
-// The shipped pictures against the rectangles the windows lay over them: every picture has the
-// size the table gives it, and every hot area's centre lies on a drawn button, not on the leather.
-#include <deque>
+// The shipped pictures against the rectangles the windows lay over them: every picture, and its
+// sharp version at twice the size, has the size the table gives it, and every hot area's centre
+// lies on a drawn button, not on the leather. The icon's sizes are one drawing.
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "content/catalogue.h"
 #include "content/resources.h"
 #include "layout/layout.h"
+#include "picture_checks.h"
 #include "ui/picture.h"
 
 namespace {
@@ -36,113 +39,93 @@ std::vector<Window> windows()
     };
 }
 
-QImage shipped(const char* name)
+// A picture as a screen of the given density sees it: natural at 1, the sharp version at 2.
+struct Density {
+    int scale;
+    const char* suffix;
+};
+constexpr Density kDensities[] = {{1, ""}, {2, "@2x"}};
+
+QImage shipped(const char* name, const Density& density = kDensities[0])
 {
     const content::Catalogue catalogue(content::embeddedResources());
-    return ui::decodeJpeg(catalogue.find("jpg", name).bytes(), name);
+    const std::string resource = std::string(name) + density.suffix;
+    return ui::decodeJpeg(catalogue.find("jpg", resource).bytes(), resource);
 }
 
-// The leather and the plates are blue-green; a plate's gold rim and its lettering are warm.
-bool gold(QRgb pixel)
+QRect scaled(const QRect& rect, int scale)
 {
-    return qRed(pixel) > qBlue(pixel) + 8;
+    return {rect.topLeft() * scale, rect.size() * scale};
 }
 
-struct Region {
-    int area = 0;
-    bool escaped = false;  // reached past the limit: not closed in by a rim
-};
-
-// The pixels reachable from seed without crossing gold, looked for no further than limit.
-Region coolRegion(const QImage& image, QPoint seed, const QRect& limit)
-{
-    Region region;
-    std::vector<bool> seen(static_cast<std::size_t>(image.width() * image.height()));
-    const auto mark = [&](QPoint at) { seen[static_cast<std::size_t>(at.y() * image.width() + at.x())] = true; };
-    const auto marked = [&](QPoint at) { return seen[static_cast<std::size_t>(at.y() * image.width() + at.x())]; };
-    std::deque<QPoint> open{seed};
-    mark(seed);
-    while (!open.empty()) {
-        const QPoint at = open.front();
-        open.pop_front();
-        ++region.area;
-        for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
-            const QPoint next = at + step;
-            if (!image.rect().contains(next) || marked(next) || gold(image.pixel(next)))
-                continue;
-            if (!limit.contains(next)) {
-                region.escaped = true;
-                continue;
-            }
-            mark(next);
-            open.push_back(next);
-        }
-    }
-    return region;
-}
-
-// The plate under a hot area: the largest rim-closed region around its centre. The centre itself
-// may fall on a letter or on the close button's cross, so a few points beside it seed as well.
-Region plateUnder(const QImage& image, const QRect& area)
-{
-    const QPoint centre = area.center();
-    const QRect limit = area.adjusted(-20, -20, 20, 20);
-    Region best;
-    for (const QPoint offset : {QPoint(0, 0), QPoint(area.width() / 4, 0), QPoint(-area.width() / 4, 0),
-                                QPoint(0, area.height() / 4), QPoint(0, -area.height() / 4)}) {
-        const QPoint seed = centre + offset;
-        if (!image.rect().contains(seed) || gold(image.pixel(seed)))
-            continue;
-        const Region region = coolRegion(image, seed, limit);
-        if (region.area > best.area)
-            best = region;
-    }
-    return best;
-}
-
-// Leather runs on past any button; a pocket inside a letter is far smaller than one.
 testing::AssertionResult liesOnADrawnButton(const QImage& image, const QRect& area)
 {
-    if (!image.rect().contains(area.center()))
-        return testing::AssertionFailure() << "the centre is outside the picture";
-    const Region plate = plateUnder(image, area);
-    if (plate.escaped)
-        return testing::AssertionFailure() << "the centre is on open ground";
-    if (plate.area < area.width() * area.height() * 2 / 5)
-        return testing::AssertionFailure() << "no plate around the centre, " << plate.area << " pixels";
+    if (const std::optional<std::string> why = picture_checks::whyNotOnADrawnButton(image, area))
+        return testing::AssertionFailure() << *why;
     return testing::AssertionSuccess();
 }
 
-std::string nameOf(const Window& window, const layout::Button& button)
+std::string nameOf(const Window& window, const Density& density, const layout::Button& button)
 {
-    return std::string(window.picture) + " " + button.caption.toString().toStdString();
+    return std::string(window.picture) + density.suffix + " " + button.caption.toString().toStdString();
 }
 
 TEST(Layout, EachPictureHasTheSizeItsWindowIsLaidOutFor)
 {
-    for (const Window& window : windows())
-        EXPECT_EQ(shipped(window.picture).size(), window.pictureSize) << window.picture;
+    for (const Density& density : kDensities) {
+        for (const Window& window : windows())
+            EXPECT_EQ(shipped(window.picture, density).size(), window.pictureSize * density.scale)
+                << window.picture << density.suffix;
+    }
 }
 
 TEST(Layout, EachHotAreaCentreLiesOnItsDrawnButton)
 {
-    for (const Window& window : windows()) {
-        const QImage image = shipped(window.picture);
-        for (const layout::Button& button : window.buttons)
-            EXPECT_TRUE(liesOnADrawnButton(image, button.rect)) << nameOf(window, button);
+    for (const Density& density : kDensities) {
+        for (const Window& window : windows()) {
+            const QImage image = shipped(window.picture, density);
+            for (const layout::Button& button : window.buttons)
+                EXPECT_TRUE(liesOnADrawnButton(image, scaled(button.rect, density.scale)))
+                    << nameOf(window, density, button);
+        }
     }
 }
 
 // The check itself: the same areas moved off their buttons, onto the leather or a control, fail it.
 TEST(Layout, AHotAreaMovedOffItsButtonIsCaught)
 {
-    for (const Window& window : windows()) {
-        const QImage image = shipped(window.picture);
-        for (const layout::Button& button : window.buttons) {
-            const QRect moved = button.rect.translated(0, button.rect.top() < 100 ? 40 : -40);
-            EXPECT_FALSE(liesOnADrawnButton(image, moved)) << nameOf(window, button);
+    for (const Density& density : kDensities) {
+        for (const Window& window : windows()) {
+            const QImage image = shipped(window.picture, density);
+            for (const layout::Button& button : window.buttons) {
+                const QRect moved = button.rect.translated(0, button.rect.top() < 100 ? 40 : -40);
+                EXPECT_FALSE(liesOnADrawnButton(image, scaled(moved, density.scale)))
+                    << nameOf(window, density, button);
+            }
         }
     }
+}
+
+// The sharp picture is the same drawing, not another one that happens to have the size: both
+// brought down to a quarter of the natural size, where the grain of the leather (drawn afresh at
+// each size) has averaged out, they look alike.
+QImage quarter(const QImage& image, QSize natural)
+{
+    return image.scaled(natural / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+TEST(Layout, EachSharpPictureIsItsPictureAtTwiceTheSize)
+{
+    for (const Window& window : windows()) {
+        const QImage natural = shipped(window.picture);
+        const QImage sharp = shipped(window.picture, kDensities[1]);
+        EXPECT_LT(picture_checks::meanDifference(quarter(natural, natural.size()), quarter(sharp, natural.size())), 4.0)
+            << window.picture;
+    }
+    const QImage book = shipped("book");
+    EXPECT_GT(picture_checks::meanDifference(quarter(book, book.size()), quarter(shipped("page"), book.size())), 4.0)
+        << "the measure tells two drawings apart";
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 
+#include <QPainter>
+
 #include "error/error.h"
 #include "ui/picture.h"
 
@@ -154,6 +156,95 @@ TEST(PictureDecoder, ABrokenPictureIsAnErrorNamingIt)
         } catch (const kitab::Error& e) {
             EXPECT_NE(std::string(e.what()).find("book"), std::string::npos);
         }
+    }
+}
+
+// What the picture control puts on a screen of the given device pixel ratio, in device pixels.
+QImage shownAt(ui::Picture& picture, qreal ratio)
+{
+    QImage screen((QSizeF(picture.size()) * ratio).toSize(), QImage::Format_RGB32);
+    screen.setDevicePixelRatio(ratio);
+    screen.fill(Qt::magenta);
+    picture.render(&screen);
+    screen.setDevicePixelRatio(1);
+    return screen;
+}
+
+// The largest difference of any channel of any pixel; the images must have one size.
+int largestDifference(const QImage& a, const QImage& b)
+{
+    EXPECT_EQ(a.size(), b.size());
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    int largest = 0;
+    for (int row = 0; row < std::min(x.height(), y.height()); ++row) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int col = 0; col < std::min(x.width(), y.width()); ++col)
+            largest = std::max({largest, std::abs(qRed(p[col]) - qRed(q[col])),
+                                std::abs(qGreen(p[col]) - qGreen(q[col])), std::abs(qBlue(p[col]) - qBlue(q[col]))});
+    }
+    return largest;
+}
+
+class DensePicture : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        picture.setImage(natural);
+        picture.setSharpImage(sharpJpeg, "search@2x");
+    }
+
+    const std::vector<unsigned char> sharpJpeg = readAsset("search@2x.jpg");
+    const QImage natural = ui::decodeJpeg(readAsset("search.jpg"), "search");
+    const QImage sharp = ui::decodeJpeg(sharpJpeg, "search@2x");
+    ui::Picture picture{nullptr};
+};
+
+TEST_F(DensePicture, EachRatioShowsThePictureMadeForIt)
+{
+    ASSERT_EQ(sharp.size(), natural.size() * 2);
+    EXPECT_EQ(shownAt(picture, 1), natural.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(shownAt(picture, 2), sharp.convertToFormat(QImage::Format_RGB32));
+    // Between the two the sharp picture is resampled to the screen's pixels, smoothly: close to
+    // it everywhere, where the natural one stretched half as much again is not.
+    const QSize pixels = natural.size() * 1.5;
+    const QImage shown = shownAt(picture, 1.5);
+    EXPECT_LE(largestDifference(shown, sharp.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)), 2);
+    EXPECT_GT(largestDifference(shown, natural.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)), 40);
+}
+
+TEST_F(DensePicture, ADenseScreenWithoutAUsableSharpPictureShowsTheNaturalOneResampled)
+{
+    std::vector<unsigned char> truncated = sharpJpeg;
+    truncated.resize(truncated.size() / 2);
+    const std::vector<unsigned char> otherSize = readAsset("splash@2x.jpg");
+    const struct {
+        const char* what;
+        std::span<const unsigned char> jpeg;
+    } cases[] = {{"none", {}}, {"damaged", truncated}, {"not twice the size", otherSize}};
+    const QImage stretched = natural.scaled(natural.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                 .convertToFormat(QImage::Format_RGB32);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        picture.setSharpImage(c.jpeg, "search@2x");
+        EXPECT_EQ(shownAt(picture, 2), stretched);
+        EXPECT_EQ(shownAt(picture, 1), natural.convertToFormat(QImage::Format_RGB32));
+    }
+}
+
+// The page window's picture fills the window whatever the picture's own size.
+TEST_F(DensePicture, AStretchedPictureFillsItsControlAtEveryRatio)
+{
+    picture.setStretched(true);
+    picture.resize(natural.size() / 2);
+    for (const qreal ratio : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(ratio);
+        const QImage shown = shownAt(picture, ratio);
+        EXPECT_EQ(shown.size(), (QSizeF(natural.size() / 2) * ratio).toSize());
+        EXPECT_LE(largestDifference(shown, (ratio > 1 ? sharp : natural)
+                                               .scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)),
+                  2);
     }
 }
 

@@ -1,8 +1,11 @@
-// artwork OUTDIR: paints the five window pictures and the program icon into OUTDIR.
+// artwork OUTDIR: paints the five window pictures, each also at twice its size (NAME@2x.jpg, for
+// screens of twice the density), and the program icon at every size the desktop asks for, into
+// OUTDIR.
 #include "lettering.h"
 #include "pictures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 
@@ -32,6 +35,15 @@ void writePicture(const QDir& dir, const Output& output)
     std::printf("%s %dx%d\n", output.file, image.width(), image.height());
 }
 
+void writeScalableIcon(const QDir& dir, const char* file)
+{
+    const QByteArray svg = pictures::scalableIcon();
+    QFile out(dir.filePath(QString::fromLatin1(file)));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(svg) != svg.size())
+        throw std::runtime_error("Cannot write " + out.fileName().toStdString());
+    std::printf("%s\n", file);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -50,12 +62,24 @@ int main(int argc, char* argv[])
         if (!dir.exists())
             throw std::runtime_error("No such folder: " + std::string(argv[1]));
         const Output outputs[] = {
-            {"splash.jpg", pictures::splash},   {"main.jpg", pictures::mainMenu},
-            {"book.jpg", pictures::bookWindow}, {"search.jpg", pictures::searchWindow},
-            {"page.jpg", pictures::pageWindow}, {"icon.png", pictures::icon},
+            {"splash.jpg", [] { return pictures::splash(1); }},
+            {"main.jpg", [] { return pictures::mainMenu(1); }},
+            {"book.jpg", [] { return pictures::bookWindow(1); }},
+            {"search.jpg", [] { return pictures::searchWindow(1); }},
+            {"page.jpg", [] { return pictures::pageWindow(1); }},
+            {"splash@2x.jpg", [] { return pictures::splash(2); }},
+            {"main@2x.jpg", [] { return pictures::mainMenu(2); }},
+            {"book@2x.jpg", [] { return pictures::bookWindow(2); }},
+            {"search@2x.jpg", [] { return pictures::searchWindow(2); }},
+            {"page@2x.jpg", [] { return pictures::pageWindow(2); }},
+            {"icon.png", [] { return pictures::icon(48); }},
+            {"icon-64.png", [] { return pictures::icon(64); }},
+            {"icon-128.png", [] { return pictures::icon(128); }},
+            {"icon-256.png", [] { return pictures::icon(256); }},
         };
         for (const Output& output : outputs)
             writePicture(dir, output);
+        writeScalableIcon(dir, "icon.svg");
     } catch (const std::exception& error) {
         std::fprintf(stderr, "artwork: %s\n", error.what());
         return 1;

@@ -8,16 +8,19 @@
 #include "palette.h"
 #include "surface.h"
 
+#include <QBuffer>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPathStroker>
+#include <QSvgGenerator>
 
 namespace pictures {
 namespace {
 
 // Each window gets its own hide (seed) so no two look stamped from one plate.
-QImage ground(QSize size, unsigned seed)
+QImage ground(QSize size, unsigned seed, qreal scale)
 {
-    QImage image = surface::leather(size, seed);
+    QImage image = surface::leather(size, seed, scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     ornament::blindLattice(p, QRectF(QPointF(0, 0), size), 34);
@@ -55,12 +58,48 @@ void sideBands(QPainter& p, const QRect& framed, const QRect& avoid)
     }
 }
 
+// The icon in the units of its smallest size; the painter scales it to the size wanted.
+void drawIcon(QPainter& p)
+{
+    begin(p);
+
+    // A closed book seen from the front: the page block shows past the cover's right and bottom.
+    const QRectF pages(11, 7, 32, 37);
+    const QRectF cover(5, 4, 32, 38);
+    QPainterPath block;
+    block.addRoundedRect(pages, 2, 2);
+    QPainterPath board;
+    board.addRoundedRect(cover, 3, 3);
+    surface::dropShadow(p, block.united(board), QPointF(0, 1.5), 1, 0.6);
+
+    p.fillPath(block, palette::cream);
+    p.setPen(QPen(palette::ink.lighter(160), 0.6));
+    for (qreal y = pages.top() + 3; y < pages.bottom() - 1; y += 2.5)
+        p.drawLine(QPointF(cover.right(), y), QPointF(pages.right() - 1, y));
+
+    QLinearGradient leather(cover.topLeft(), cover.bottomRight());
+    leather.setColorAt(0.0, palette::plateTop);
+    leather.setColorAt(1.0, palette::leather.darker(130));
+    p.fillPath(board, leather);
+    p.fillRect(QRectF(cover.left() + 1, cover.top() + 1, 5, cover.height() - 2), QColor(0, 0, 0, 70));
+    // The gold frame filled as an outline: SVG has no gradient pens, and Qt writes one as black.
+    QPainterPath frame;
+    frame.addRoundedRect(cover.adjusted(8.6, 3.6, -3.6, -3.6), 1, 1);
+    QPainterPathStroker stroker(QPen(Qt::black, 1.2));
+    p.fillPath(stroker.createStroke(frame), palette::gold(cover));
+    p.fillPath(ornament::star(QPointF(cover.center().x() + 2.5, cover.center().y()), 10, 0.55, 22.5),
+               palette::gold(cover.adjusted(8, 8, -3, -8)));
+    QPainterPath core;
+    core.addEllipse(QPointF(cover.center().x() + 2.5, cover.center().y()), 2.4, 2.4);
+    p.fillPath(core, palette::plateBottom);
+}
+
 }  // namespace
 
-QImage splash()
+QImage splash(qreal scale)
 {
     const layout::Splash& s = layout::splash;
-    QImage image = ground(s.pictureSize, 1);
+    QImage image = ground(s.pictureSize, 1, scale);
     QPainter p(&image);
     begin(p);
     surface::windowEdge(p, s.pictureSize);
@@ -80,10 +119,10 @@ QImage splash()
     return image;
 }
 
-QImage mainMenu()
+QImage mainMenu(qreal scale)
 {
     const layout::MainMenu& m = layout::mainMenu;
-    QImage image = ground(m.pictureSize, 2);
+    QImage image = ground(m.pictureSize, 2, scale);
     QPainter p(&image);
     begin(p);
     surface::windowEdge(p, m.pictureSize);
@@ -112,10 +151,10 @@ QImage mainMenu()
     return image;
 }
 
-QImage bookWindow()
+QImage bookWindow(qreal scale)
 {
     const layout::BookWindow& b = layout::bookWindow;
-    QImage image = ground(b.pictureSize, 3);
+    QImage image = ground(b.pictureSize, 3, scale);
     QPainter p(&image);
     begin(p);
     surface::windowEdge(p, b.pictureSize);
@@ -141,10 +180,10 @@ QImage bookWindow()
     return image;
 }
 
-QImage searchWindow()
+QImage searchWindow(qreal scale)
 {
     const layout::SearchWindow& s = layout::searchWindow;
-    QImage image = ground(s.pictureSize, 4);
+    QImage image = ground(s.pictureSize, 4, scale);
     QPainter p(&image);
     begin(p);
     surface::windowEdge(p, s.pictureSize);
@@ -161,10 +200,10 @@ QImage searchWindow()
     return image;
 }
 
-QImage pageWindow()
+QImage pageWindow(qreal scale)
 {
     const layout::PageWindow& w = layout::pageWindow;
-    QImage image = ground(w.pictureSize, 5);
+    QImage image = ground(w.pictureSize, 5, scale);
     QPainter p(&image);
     begin(p);
     surface::windowEdge(p, w.pictureSize);
@@ -179,43 +218,36 @@ QImage pageWindow()
     return image;
 }
 
-QImage icon()
+QImage icon(int pixels)
 {
     const QSize size = layout::icon.size;
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    const qreal scale = qreal(pixels) / size.width();
+    QImage image(QSize(pixels, pixels), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     QPainter p(&image);
-    begin(p);
-
-    // A closed book seen from the front: the page block shows past the cover's right and bottom.
-    const QRectF pages(11, 7, 32, 37);
-    const QRectF cover(5, 4, 32, 38);
-    QPainterPath block;
-    block.addRoundedRect(pages, 2, 2);
-    QPainterPath board;
-    board.addRoundedRect(cover, 3, 3);
-    surface::dropShadow(p, block.united(board), QPointF(0, 1.5), 1, 0.6);
-
-    p.fillPath(block, palette::cream);
-    p.setPen(QPen(palette::ink.lighter(160), 0.6));
-    for (qreal y = pages.top() + 3; y < pages.bottom() - 1; y += 2.5)
-        p.drawLine(QPointF(cover.right(), y), QPointF(pages.right() - 1, y));
-
-    QLinearGradient leather(cover.topLeft(), cover.bottomRight());
-    leather.setColorAt(0.0, palette::plateTop);
-    leather.setColorAt(1.0, palette::leather.darker(130));
-    p.fillPath(board, leather);
-    p.fillRect(QRectF(cover.left() + 1, cover.top() + 1, 5, cover.height() - 2), QColor(0, 0, 0, 70));
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(palette::gold(cover), 1.2));
-    p.drawRoundedRect(cover.adjusted(8.6, 3.6, -3.6, -3.6), 1, 1);
-    p.fillPath(ornament::star(QPointF(cover.center().x() + 2.5, cover.center().y()), 10, 0.55, 22.5),
-               palette::gold(cover.adjusted(8, 8, -3, -8)));
-    QPainterPath core;
-    core.addEllipse(QPointF(cover.center().x() + 2.5, cover.center().y()), 2.4, 2.4);
-    p.fillPath(core, palette::plateBottom);
+    drawIcon(p);
     p.end();
+    image.setDevicePixelRatio(1);
     return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+QByteArray scalableIcon()
+{
+    // The shadows are rasters even here: laid out at the largest fixed size, they come out soft,
+    // not blocky, wherever the icon is shown.
+    const int largest = 256;
+    QBuffer svg;
+    QSvgGenerator generator;
+    generator.setOutputDevice(&svg);
+    generator.setSize(QSize(largest, largest));
+    generator.setViewBox(QRect(0, 0, largest, largest));
+    generator.setTitle(QStringLiteral("Kitab"));
+    QPainter p(&generator);
+    p.scale(qreal(largest) / layout::icon.size.width(), qreal(largest) / layout::icon.size.height());
+    drawIcon(p);
+    p.end();
+    return svg.data();
 }
 
 }  // namespace pictures

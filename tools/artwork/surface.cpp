@@ -6,14 +6,16 @@
 #include <QRadialGradient>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
 namespace surface {
 namespace {
 
-// A grey noise field, coarse cells smoothly enlarged, so blotches of the given scale appear.
-QImage noiseField(QSize size, int cell, std::mt19937& random)
+// A grey noise field, coarse cells smoothly enlarged, so blotches of the given scale appear. The
+// cells do not depend on the scale, so a finer picture draws the same blotches, only smoother.
+QImage noiseField(QSize size, int cell, qreal scale, std::mt19937& random)
 {
     const QSize cells(size.width() / cell + 2, size.height() / cell + 2);
     QImage small(cells, QImage::Format_RGB32);
@@ -25,9 +27,12 @@ QImage noiseField(QSize size, int cell, std::mt19937& random)
             line[x] = qRgb(v, v, v);
         }
     }
-    return small.scaled(cells * cell, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-        .copy(QRect(QPoint(cell / 2, cell / 2), size))
-        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int offset = qRound(cell / 2 * scale);
+    QImage field = small.scaled(cells * cell * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                       .copy(QRect(QPoint(offset, offset), size * scale))
+                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    field.setDevicePixelRatio(scale);
+    return field;
 }
 
 void addGrain(QImage& image, int amplitude, std::mt19937& random)
@@ -88,10 +93,11 @@ void blurAlpha(QImage& mask, int radius)
 
 }  // namespace
 
-QImage leather(QSize size, unsigned seed)
+QImage leather(QSize size, unsigned seed, qreal scale)
 {
     std::mt19937 random(seed);
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
     QPainter p(&image);
 
     // Lit from the upper middle, falling off to the corners like a cover under a lamp.
@@ -109,18 +115,29 @@ QImage leather(QSize size, unsigned seed)
     for (const Layer layer : {Layer{48, 0.55}, Layer{14, 0.40}, Layer{3, 0.30}}) {
         p.setOpacity(layer.opacity);
         p.setCompositionMode(QPainter::CompositionMode_SoftLight);
-        p.drawImage(0, 0, noiseField(size, layer.cell, random));
+        p.drawImage(0, 0, noiseField(size, layer.cell, scale, random));
     }
     p.end();
     addGrain(image, 5, random);
     return image;
 }
 
+qreal pixelsPerUnit(const QPainter& painter)
+{
+    const QTransform& t = painter.deviceTransform();
+    // Bands are drawn turned a quarter, where the scale sits off the diagonal.
+    return std::hypot(t.m11(), t.m12());
+}
+
 void dropShadow(QPainter& painter, const QPainterPath& shape, QPointF offset, int blurRadius, qreal opacity)
 {
     const int margin = 3 * blurRadius + 2;
     const QRect area = shape.boundingRect().toAlignedRect().adjusted(-margin, -margin, margin, margin);
-    QImage mask(area.size(), QImage::Format_ARGB32_Premultiplied);
+    // The mask is a raster: drawn as fine as the painter's pixels, or a finer picture would get
+    // the coarse shadow of a small one.
+    const qreal scale = pixelsPerUnit(painter);
+    QImage mask((QSizeF(area.size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    mask.setDevicePixelRatio(scale);
     mask.fill(Qt::transparent);
     {
         QPainter m(&mask);
@@ -128,7 +145,7 @@ void dropShadow(QPainter& painter, const QPainterPath& shape, QPointF offset, in
         m.translate(-area.topLeft());
         m.fillPath(shape, Qt::black);
     }
-    blurAlpha(mask, blurRadius);
+    blurAlpha(mask, qRound(blurRadius * scale));
     painter.save();
     painter.setOpacity(painter.opacity() * opacity);
     painter.drawImage(area.topLeft() + offset, mask);
@@ -137,16 +154,21 @@ void dropShadow(QPainter& painter, const QPainterPath& shape, QPointF offset, in
 
 void windowEdge(QPainter& painter, QSize size)
 {
+    // Each line a ring one unit wide, filled rather than stroked, so at any scale it covers
+    // whole pixels where a stroke's width would be split round its centre.
     const QRectF outer(0.5, 0.5, size.width() - 1.0, size.height() - 1.0);
+    const auto ring = [&](int inset, const QBrush& brush) {
+        const QRect r = QRect(QPoint(0, 0), size).adjusted(inset, inset, -inset, -inset);
+        painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), brush);
+        painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), brush);
+        painter.fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), brush);
+        painter.fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 2), brush);
+    };
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(palette::groove, 1));
-    painter.drawRect(QRect(0, 0, size.width() - 1, size.height() - 1));
-    painter.setPen(palette::goldPen(outer, 1));
-    painter.drawRect(QRect(1, 1, size.width() - 3, size.height() - 3));
-    painter.setPen(QPen(QColor(0, 0, 0, 110), 1));
-    painter.drawRect(QRect(2, 2, size.width() - 5, size.height() - 5));
+    ring(0, palette::groove);
+    ring(1, palette::gold(outer));
+    ring(2, QColor(0, 0, 0, 110));
     painter.restore();
 }
 
