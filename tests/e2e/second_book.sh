@@ -84,7 +84,10 @@ wait_unmapped "$search" 3 || fail "the search window did not close"
 tree press "عن المؤلف" || fail "the page entry could not be pressed"
 page=$(wait_window 800x600 5) || fail "no page window"
 wait_tree "نسخ الكتب بيده" text >/dev/null || fail "the page window does not show the page"
-echo "the page window shows the page about the author"
+# Unpacked into a working folder named after this program, not the shipped one's.
+[ -f "$XDG_RUNTIME_DIR/daftar/1.htm" ] || fail "the page is not in \$XDG_RUNTIME_DIR/daftar"
+[ ! -e "$XDG_RUNTIME_DIR/kitab" ] || fail "the program works in the shipped program's folder"
+echo "the page window shows the page about the author, from $XDG_RUNTIME_DIR/daftar"
 click_in "$page" 728 578          # back
 wait_unmapped "$page" 3 || fail "the page window did not close"
 
