@@ -14,6 +14,17 @@ FLOORS = [
     ("WholeBookSearch/common_word", "SearchFloor/common_word", 4.0),
     ("WholeBookSearch/letter_to_the_cap", "SearchFloor/letter_to_the_cap", 4.0),
     ("InflateAndReadSection", "InflateSection", None),
+    ("OpenSection/largest", "UnpackAndRead/largest", 5.0),
+    ("OpenSection/times_100", "UnpackAndRead/times_100", None),
+    ("OpenSearchHit", "UnpackAndRead/largest", None),
+]
+# (label, figure, floor taken off it or None, limit in ms or None, counter that must stay 0 or None).
+LIMITS = [
+    ("OpenSection/times_100 beyond unpacking and reading", "OpenSection/times_100", "UnpackAndRead/times_100",
+     50.0, None),
+    ("LongestBlockWhileLayingOut", "LongestBlockWhileLayingOut/iterations:1/manual_time", None, 50.0, None),
+    ("ShowSectionAgain", "ShowSectionAgain", None, None, "relayouts"),
+    ("ClickSectionAgain", "ClickSectionAgain", None, None, "relayouts"),
 ]
 # (figure, the same on the smaller input): how a figure grows with the size of the book.
 GROWTH = [
@@ -43,7 +54,7 @@ def benchmark_medians(outdir: pathlib.Path) -> dict[str, dict]:
                 continue
             unit = to_ms[run["time_unit"]]
             medians[run["run_name"]] = {"ms": run["real_time"] * unit, "cpu_ms": run["cpu_time"] * unit,
-                                        "lines": run.get("lines")}
+                                        "lines": run.get("lines"), "relayouts": run.get("relayouts")}
     return medians
 
 
@@ -67,6 +78,7 @@ def rows(outdir: pathlib.Path) -> list[dict]:
                         "met": None if target is None else ours / base <= target,
                         "cpu_ratio": medians[figure]["cpu_ms"] / medians[floor]["cpu_ms"],
                         "lines": medians[figure]["lines"]})
+    out.extend(limit_rows(medians))
     for figure, smaller in GROWTH:
         if figure in medians and smaller in medians:
             big, small = medians[figure]["ms"], medians[smaller]["ms"]
@@ -93,6 +105,24 @@ def rows(outdir: pathlib.Path) -> list[dict]:
                             "against_ms": small, "ratio": big / small, "kind": "growth", "target": None,
                             "met": None})
     out += whole_program_rows(outdir)
+    return out
+
+
+def limit_rows(medians: dict[str, dict]) -> list[dict]:
+    """Figures held to a time of their own, or to a counter that must stay at 0."""
+    out = []
+    for label, figure, floor, limit, counter in LIMITS:
+        if figure not in medians or (floor and floor not in medians):
+            continue
+        ms = medians[figure]["ms"] - (medians[floor]["ms"] if floor else 0.0)
+        row = {"figure": label, "ms": ms, "against": floor or "", "against_ms": None, "ratio": None,
+               "kind": "absolute", "target": limit}
+        if counter:
+            count = medians[figure][counter] or 0
+            row.update({"against": f"{counter}: {count:g}", "target_text": f"no {counter}", "met": count == 0})
+        else:
+            row.update({"target_text": f"≤ {limit:g} ms", "met": ms <= limit})
+        out.append(row)
     return out
 
 
@@ -123,6 +153,8 @@ def whole_program_rows(outdir: pathlib.Path) -> list[dict]:
 
 
 def target_text(row: dict) -> str:
+    if "target_text" in row:
+        return row["target_text"]
     if row["target"] is None:
         return ""
     if row["kind"] == "absolute":

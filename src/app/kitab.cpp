@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <string>
 
 #include <QApplication>
 
 #include "app/program.h"
 #include "app/translations.h"
 #include "app/windowsystem.h"
+#include "content/identity.h"
 #include "content/resources.h"
 #include "content/workdir.h"
 
@@ -18,19 +20,30 @@ namespace {
 // Answers --help or --version; returns false for any other command line.
 bool answerInformationRequest(int argc, char** argv)
 {
+    const std::string name(content::programName());
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("kitab %s\n", KITAB_VERSION);
+            std::printf("%s %s\n", name.c_str(), KITAB_VERSION);
             return true;
         }
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::printf("Usage: kitab [--help | --version]\n"
-                        "Reads the Arabic book \"In the Company of the Book\": a main menu, the book\n"
+            // The pages are about the author, the publisher and the author's works, in that order.
+            static constexpr const char* pages[] = {
+                "a page about the author",
+                "two pages about the author and the publisher",
+                "three pages about the author, the publisher and the author's works",
+            };
+            const std::string_view title = content::englishTitle();
+            const std::string book =
+                title.empty() ? std::string("an Arabic book") : "the Arabic book \"" + std::string(title) + "\"";
+            std::printf("Usage: %s [--help | --version]\n"
+                        "Reads %s: a main menu, the book\n"
                         "window with its sections, find next, copy and print, a whole-book search\n"
-                        "and three pages about the author, the publisher and the author's works.\n"
+                        "and %s.\n"
                         "\n"
                         "  -h, --help     print this help and exit\n"
-                        "      --version  print the version and exit\n");
+                        "      --version  print the version and exit\n",
+                        name.c_str(), book.c_str(), pages[content::pageCount() - 1]);
             return true;
         }
     }
@@ -45,7 +58,7 @@ int main(int argc, char** argv)
         return std::fflush(stdout) == 0 ? 0 : 1;
     askForWindowSystem();
     QApplication qt(argc, argv);
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.kitab.kitab"));
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(content::desktopId()));
     installArabicQtTranslations(qt);
     const content::Catalogue catalogue(content::embeddedResources());
     try {

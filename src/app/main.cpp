@@ -5,6 +5,7 @@
 #include "app/skin.h"
 #include "app/splash.h"
 #include "book/book.h"
+#include "content/identity.h"
 #include "html/html.h"
 #include "layout/layout.h"
 #include "search/search.h"
@@ -16,11 +17,11 @@ Tmainf::Tmainf(ui::Application& app, const content::Catalogue& catalogue, Forms&
 {
     setPicture(catalogue.find("jpg", "main").bytes(), catalogue.sharpPicture("main"), "main");
     const layout::MainMenu& at = layout::mainMenu;
-    Label4 = new ui::HotArea(this, at.entries[0].rect, at.entries[0].caption);
-    Label5 = new ui::HotArea(this, at.entries[1].rect, at.entries[1].caption);
-    Label6 = new ui::HotArea(this, at.entries[2].rect, at.entries[2].caption);
-    Label7 = new ui::HotArea(this, at.entries[3].rect, at.entries[3].caption);
-    Label8 = new ui::HotArea(this, at.entries[4].rect, at.entries[4].caption);
+    Label4 = entryArea(0);
+    Label5 = entryArea(1);
+    Label6 = entryArea(2);
+    Label7 = entryArea(3);
+    Label8 = entryArea(4);
     Label9 = new ui::HotArea(this, at.close.rect, at.close.caption);
     Label10 = new ui::HotArea(this, at.minimise.rect, at.minimise.caption);
     Label11 = new ui::HotArea(this, at.exit.rect, at.exit.caption);
@@ -28,11 +29,33 @@ Tmainf::Tmainf(ui::Application& app, const content::Catalogue& catalogue, Forms&
     ui::bindEvent(Label4, &ui::HotArea::clicked, this, [this] { Button1Click(); });
     ui::bindEvent(Label5, &ui::HotArea::clicked, this, [this] { Button2Click(); });
     ui::bindEvent(Label6, &ui::HotArea::clicked, this, [this] { Button3Click(); });
-    ui::bindEvent(Label7, &ui::HotArea::clicked, this, [this] { Button6Click(); });
-    ui::bindEvent(Label8, &ui::HotArea::clicked, this, [this] { Button5Click(); });
+    if (Label7)
+        ui::bindEvent(Label7, &ui::HotArea::clicked, this, [this] { Button6Click(); });
+    if (Label8)
+        ui::bindEvent(Label8, &ui::HotArea::clicked, this, [this] { Button5Click(); });
     ui::bindEvent(Label9, &ui::HotArea::clicked, this, [this] { Label9Click(); });
     ui::bindEvent(Label10, &ui::HotArea::clicked, this, [this] { Label10Click(); });
     ui::bindEvent(Label11, &ui::HotArea::clicked, this, [this] { Label9Click(); });
+}
+
+ui::HotArea* Tmainf::entryArea(std::size_t entry)
+{
+    const std::span<const std::string_view> captions = content::menuEntries();
+    // A book with fewer pages has no entry for the pages it lacks: nothing is drawn there, and
+    // no area is laid there for the pointer, the keys or assistive technology to find.
+    if (entry >= captions.size())
+        return nullptr;
+    return new ui::HotArea(this, layout::mainMenu.entries.at(entry), QString::fromUtf8(captions[entry]));
+}
+
+std::vector<ui::HotArea*> Tmainf::entries() const
+{
+    std::vector<ui::HotArea*> present;
+    for (ui::HotArea* area : {Label4, Label5, Label6, Label7, Label8}) {
+        if (area)
+            present.push_back(area);
+    }
+    return present;
 }
 
 void Tmainf::Timer1Timer()

@@ -2,7 +2,7 @@
 // and exit. Closing it starts the farewell.
 #pragma once
 
-#include <array>
+#include <vector>
 
 #include "app/forms.h"
 #include "content/catalogue.h"
@@ -21,15 +21,16 @@ public:
     ui::HotArea* Label4;    // contents
     ui::HotArea* Label5;    // search
     ui::HotArea* Label6;    // about the author
-    ui::HotArea* Label7;    // about the foundation
-    ui::HotArea* Label8;    // the author's works
+    ui::HotArea* Label7;    // about the foundation; none for a book of one page
+    ui::HotArea* Label8;    // the author's works; none for a book of fewer than three pages
     ui::HotArea* Label9;    // close button
     ui::HotArea* Label10;   // minimise button
     ui::HotArea* Label11;   // exit caption
     ui::Highlight* Shape1;  // the entry the keys are on; hidden until a key moves it
 
-    // The five entries in reading order, right to left being top to bottom.
-    std::array<ui::HotArea*, 5> entries() const { return {Label4, Label5, Label6, Label7, Label8}; }
+    // The book's entries in reading order, right to left being top to bottom: five, or fewer for
+    // a book with fewer pages.
+    std::vector<ui::HotArea*> entries() const;
     // The entry the keys are on, or -1 before a key has chosen one.
     int highlighted() const { return highlighted_; }
 
@@ -47,6 +48,7 @@ private:
     void Label9Click();
     void Label10Click();
 
+    ui::HotArea* entryArea(std::size_t entry);
     void highlight(int entry);
 
     Forms& forms_;

@@ -4,13 +4,14 @@
 #include <QIcon>
 #include <QImage>
 
+#include "content/identity.h"
 #include "layout/layout.h"
 
 namespace skin {
 
 ui::FormStyle splashStyle()
 {
-    return {.clientSize = layout::splash.clientSize, .title = QStringLiteral("في صحبة الكتاب")};
+    return {.clientSize = layout::splash.clientSize, .title = QString::fromUtf8(content::bookTitle())};
 }
 
 ui::FormStyle mainStyle()

@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include <QByteArray>
+
+#include "content/identity.h"
 
 namespace {
 
@@ -35,7 +38,8 @@ void askForWindowSystem()
     if (!choice.platform.empty())
         qputenv("QT_QPA_PLATFORM", QByteArray(choice.platform.data(), qsizetype(choice.platform.size())));
     if (choice.waylandOnly)
-        std::fputs("kitab: no X server (DISPLAY is not set): on Wayland the windows cannot be centred,"
-                   " kept on top or raised\n",
-                   stderr);
+        std::fprintf(stderr,
+                     "%s: no X server (DISPLAY is not set): on Wayland the windows cannot be centred,"
+                     " kept on top or raised\n",
+                     std::string(content::programName()).c_str());
 }

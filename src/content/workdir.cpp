@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "content/identity.h"
 #include "error/error.h"
 
 namespace content {
@@ -48,9 +49,11 @@ fs::path tempFolder()
 
 WorkingDir WorkingDir::forCurrentUser()
 {
+    // Named after the program, so two books running side by side never share a scratch file.
+    const std::string name(programName());
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/')
-        return WorkingDir(fs::path(runtime) / "kitab");
-    return WorkingDir(tempFolder() / ("kitab-" + std::to_string(::getuid())));
+        return WorkingDir(fs::path(runtime) / name);
+    return WorkingDir(tempFolder() / (name + "-" + std::to_string(::getuid())));
 }
 
 fs::path WorkingDir::pageFile(int page) const

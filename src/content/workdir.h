@@ -13,8 +13,9 @@ class WorkingDir {
 public:
     explicit WorkingDir(std::filesystem::path path) : path_(std::move(path)) {}
 
-    // $XDG_RUNTIME_DIR/kitab when the session has one, else kitab-<uid> in the system's temp
-    // folder; a variable that names a relative folder is ignored.
+    // $XDG_RUNTIME_DIR/<program> when the session has one, else <program>-<uid> in the system's
+    // temp folder, <program> being the book's command name (kitab); a variable that names a
+    // relative folder is ignored.
     static WorkingDir forCurrentUser();
 
     const std::filesystem::path& path() const { return path_; }

@@ -26,13 +26,14 @@ struct Splash {
 struct MainMenu {
     QSize clientSize{640, 480};
     QSize pictureSize{640, 480};
-    // Contents, search, and the three information pages.
-    std::array<Button, 5> entries{{
-        {{496, 56, 129, 49}, u"الفهرس"},
-        {{496, 136, 129, 49}, u"بحث"},
-        {{496, 216, 129, 49}, u"نبذة عن حياة الشيخ"},
-        {{496, 296, 129, 49}, u"مؤسسة الكتاب المضيء"},
-        {{496, 376, 129, 49}, u"بيان بمؤلفات الشيخ"},
+    // Contents, search, and the three information pages, top to bottom. Their captions are the
+    // book's (content/identity.h); a book with fewer pages leaves the last places empty.
+    std::array<QRect, 5> entries{{
+        {496, 56, 129, 49},
+        {496, 136, 129, 49},
+        {496, 216, 129, 49},
+        {496, 296, 129, 49},
+        {496, 376, 129, 49},
     }};
     Button close{{604, 5, 33, 25}, u"إغلاق"};
     Button minimise{{570, 6, 33, 25}, u"تصغير"};

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QScrollBar>
@@ -23,6 +25,15 @@ namespace {
 
 // Device-independent pixels per twip at 96 dpi.
 constexpr double kPixelsPerTwip = 96.0 / 1440.0;
+
+// What goes into the document before its first layout: about a screen of the book's text.
+constexpr int kFirstScreenCharacters = 300;
+// How long one turn of the event loop spends adding and laying out paragraphs: well inside what
+// keeps scrolling and typing smooth.
+constexpr int kFillSliceMs = 8;
+// Up to this length the shaped glyphs are kept with the layout: a few megabytes at most, while
+// a section a hundred times ours would hold on to some forty.
+constexpr qsizetype kGlyphCacheCharacters = 256 * 1024;
 
 Qt::Alignment alignment(rtf::Align align)
 {
@@ -97,6 +108,10 @@ RichView::RichView(QWidget* parent) : QTextEdit(parent)
     setLayoutDirection(Qt::RightToLeft);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Nothing loaded yet: the empty document shown is the whole of it.
+    builtParagraphs_ = source_.paragraphs.size();
+    fillTimer_.setInterval(0);
+    connect(&fillTimer_, &QTimer::timeout, this, &RichView::fillTimerTimer);
     QTextOption option = document()->defaultTextOption();
     option.setTextDirection(Qt::RightToLeft);
     document()->setDefaultTextOption(option);
@@ -104,17 +119,29 @@ RichView::RichView(QWidget* parent) : QTextEdit(parent)
 
 void RichView::loadFile(const std::filesystem::path& path)
 {
-    loadDocument(rtf::read(text::readDocument(path)));
+    std::string bytes = text::readDocument(path);
+    if (bytes == loadedBytes_ && !loadedBytes_.empty()) {
+        // The same section again: what it shows and how it is laid out stand; the caret and the
+        // text go back to the top, as after any load.
+        setSelStart(0);
+        verticalScrollBar()->setValue(0);
+        pendingScroll_ = false;
+        return;
+    }
+    loadDocument(rtf::read(bytes));
+    loadedBytes_ = std::move(bytes);
 }
 
 void RichView::loadDocument(rtf::Document document)
 {
     source_ = std::move(document);
+    loadedBytes_.clear();
     text_ = fromUtf16(source_.plainText());
     pendingStart_ = 0;
     pendingLength_ = 0;
     pendingScroll_ = false;
     documentBuilt_ = false;
+    fillTimer_.stop();
     if (isVisible())
         ensureDocument();
 }
@@ -124,30 +151,117 @@ void RichView::ensureDocument()
     if (documentBuilt_)
         return;
     documentBuilt_ = true;
-    QTextDocument* doc = document();
-    doc->clear();
-    QTextCursor cursor(doc);
-    cursor.beginEditBlock();
-    const auto blockFormats = convertedFormats<QTextBlockFormat>(source_.paragraphFormats, blockFormat);
-    const auto charFormats = convertedFormats<QTextCharFormat>(
+    // Built apart from the view with a null page size, a document is laid out by nothing while it
+    // fills or when its layout is made; the view lays it out once it gives it its width. A
+    // document of undefined page size is laid out whole, unwrapped, as soon as its layout is
+    // made, and the view's own document would be laid out whole at the end of the edit.
+    QTextDocument* previous = document();
+    auto* doc = new QTextDocument(this);
+    doc->setPageSize(QSizeF(0, 0));
+    doc->setUndoRedoEnabled(false);
+    doc->setDefaultFont(previous->defaultFont());
+    doc->setDefaultTextOption(previous->defaultTextOption());
+    doc->setDocumentMargin(previous->documentMargin());
+    blockFormats_ = convertedFormats<QTextBlockFormat>(source_.paragraphFormats, blockFormat);
+    charFormats_ = convertedFormats<QTextCharFormat>(
         source_.charFormats, [this](const rtf::CharFormat& format) { return charFormat(source_, format); });
-    for (std::size_t paragraph = 0; paragraph < source_.paragraphs.size(); ++paragraph) {
-        const QTextBlockFormat& block = blockFormats[source_.paragraphs[paragraph].format];
-        if (paragraph == 0)
-            cursor.setBlockFormat(block);
-        else
-            cursor.insertBlock(block);
-        const auto [first, last] = source_.runRange(paragraph);
-        for (std::size_t run = first; run < last; ++run)
-            cursor.insertText(fromUtf16(source_.runText(run)), charFormats[source_.runs[run].format]);
-    }
-    cursor.endEditBlock();
+    builtParagraphs_ = 0;
+    builtLength_ = 0;
+    // Only the paragraphs of the first screen go in before the view lays them out and paints;
+    // the rest follow from the event loop, a slice at a time, each laid out as it goes in.
+    appendParagraphs(*doc, paragraphsReaching(kFirstScreenCharacters));
+    // The first document belongs to the text control, which deletes it when it is replaced; ours
+    // go once the new one is painted.
+    const bool previousIsOurs = previous->parent() == this;
+    setDocument(doc);
+    if (previousIsOurs)
+        previous->deleteLater();
+    const QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    while (!contentComplete() && layout->blockBoundingRect(doc->lastBlock()).bottom() < viewport()->height())
+        appendParagraphs(*doc, builtParagraphs_ + 1);
     setSelStart(pendingStart_);
     setSelLength(pendingLength_);
     if (std::exchange(pendingScroll_, false)) {
         // The viewport has its size only once the show is through.
         QMetaObject::invokeMethod(this, &RichView::ensureCursorVisible, Qt::QueuedConnection);
     }
+}
+
+bool RichView::contentComplete() const
+{
+    return documentBuilt_ && builtParagraphs_ == source_.paragraphs.size();
+}
+
+std::size_t RichView::paragraphsReaching(qint64 length) const
+{
+    std::size_t paragraph = builtParagraphs_;
+    qint64 reached = builtLength_;
+    for (; paragraph < source_.paragraphs.size() && reached < length; ++paragraph) {
+        if (paragraph > 0)
+            ++reached;
+        const auto [first, last] = source_.runRange(paragraph);
+        for (std::size_t run = first; run < last; ++run)
+            reached += static_cast<qint64>(source_.runText(run).size());
+    }
+    return paragraph;
+}
+
+void RichView::appendParagraphs(QTextDocument& doc, std::size_t upTo)
+{
+    upTo = std::min(upTo, source_.paragraphs.size());
+    if (builtParagraphs_ >= upTo)
+        return;
+    QTextCursor cursor(&doc);
+    // Inside the edit the move skips working out the caret's x, which shapes the last line.
+    cursor.beginEditBlock();
+    cursor.movePosition(QTextCursor::End);
+    const int firstNewBlock = cursor.blockNumber() + (builtParagraphs_ == 0 ? 0 : 1);
+    for (; builtParagraphs_ < upTo; ++builtParagraphs_) {
+        const std::size_t paragraph = builtParagraphs_;
+        const QTextBlockFormat& block = blockFormats_[source_.paragraphs[paragraph].format];
+        if (paragraph == 0) {
+            cursor.setBlockFormat(block);
+        } else {
+            cursor.insertBlock(block);
+            ++builtLength_;
+        }
+        const auto [first, last] = source_.runRange(paragraph);
+        for (std::size_t run = first; run < last; ++run) {
+            const std::u16string_view text = source_.runText(run);
+            cursor.insertText(fromUtf16(text), charFormats_[source_.runs[run].format]);
+            builtLength_ += static_cast<qint64>(text.size());
+        }
+    }
+    // A layout that keeps its shaped glyphs paints a line (and justifies it) without shaping the
+    // Arabic again on every paint, at about 40 bytes a character.
+    if (text_.size() <= kGlyphCacheCharacters) {
+        for (QTextBlock block = doc.findBlockByNumber(firstNewBlock); block.isValid(); block = block.next())
+            block.layout()->setCacheEnabled(true);
+    }
+    cursor.endEditBlock();
+    if (contentComplete())
+        fillTimer_.stop();
+}
+
+void RichView::fillTimerTimer()
+{
+    // One paragraph an edit, so each is laid out as it goes in and the slice ends on time.
+    QElapsedTimer slice;
+    slice.start();
+    while (!contentComplete() && slice.elapsed() < kFillSliceMs)
+        appendParagraphs(*document(), builtParagraphs_ + 1);
+}
+
+void RichView::ensureBuiltTo(qint64 position)
+{
+    ensureDocument();
+    appendParagraphs(*document(), paragraphsReaching(position));
+}
+
+void RichView::completeDocument()
+{
+    ensureDocument();
+    appendParagraphs(*document(), source_.paragraphs.size());
 }
 
 int RichView::find(const QString& term, int start, int length) const
@@ -183,7 +297,10 @@ void RichView::setSelStart(int position)
         pendingLength_ = 0;
         return;
     }
+    ensureBuiltTo(position);
     QTextCursor cursor = textCursor();
+    // A caret at the end of what is in so far stays put while the rest goes in after it.
+    cursor.setKeepPositionOnInsert(true);
     cursor.setPosition(position);
     setTextCursor(cursor);
 }
@@ -196,7 +313,9 @@ void RichView::setSelLength(int length)
         pendingLength_ = length;
         return;
     }
+    ensureBuiltTo(start + length);
     QTextCursor cursor = textCursor();
+    cursor.setKeepPositionOnInsert(true);
     cursor.setPosition(start);
     cursor.setPosition(start + length, QTextCursor::KeepAnchor);
     setTextCursor(cursor);
@@ -225,7 +344,7 @@ void RichView::copySelection()
 
 void RichView::print(QPagedPaintDevice& device, const QRect& pageRect)
 {
-    ensureDocument();
+    completeDocument();
     std::unique_ptr<QTextDocument> doc(document()->clone());
     doc->documentLayout()->setPaintDevice(&device);
     doc->setDocumentMargin(0);
@@ -244,6 +363,23 @@ void RichView::print(QPagedPaintDevice& device, const QRect& pageRect)
     }
     if (!painter.end())
         throw kitab::Error("The printer stopped");
+}
+
+void RichView::keyPressEvent(QKeyEvent* event)
+{
+    // Keys that reach for the whole text or its end find all of it, even while it still goes in.
+    if (event->matches(QKeySequence::SelectAll) || event->matches(QKeySequence::MoveToEndOfDocument) ||
+        event->matches(QKeySequence::SelectEndOfDocument))
+        completeDocument();
+    QTextEdit::keyPressEvent(event);
+}
+
+void RichView::paintEvent(QPaintEvent* event)
+{
+    QTextEdit::paintEvent(event);
+    // The rest goes in once the first screen is up; a timer that fired first would hold it back.
+    if (!contentComplete() && documentBuilt_ && !fillTimer_.isActive())
+        fillTimer_.start();
 }
 
 void RichView::showEvent(QShowEvent* event)

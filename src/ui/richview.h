@@ -5,8 +5,11 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <QTextEdit>
+#include <QTimer>
 
 #include "rtf/document.h"
 
@@ -20,7 +23,8 @@ public:
     explicit RichView(QWidget* parent);
 
     // Replaces the content with the RTF file; afterwards the caret is at 0 with nothing selected.
-    // A file that cannot be read or is not RTF throws, and the view keeps what it showed.
+    // A file that cannot be read or is not RTF throws, and the view keeps what it showed. The
+    // same file again keeps the document and its layout.
     void loadFile(const std::filesystem::path& path);
     void loadDocument(rtf::Document document);
 
@@ -45,16 +49,35 @@ public:
     // kitab::Error when the device cannot be painted on.
     void print(QPagedPaintDevice& device, const QRect& pageRect);
 
+    // Whether the whole text is in the shown document yet: a long section goes in a slice at a
+    // time after its first screen, so the event loop keeps turning.
+    bool contentComplete() const;
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // A view that is never shown (the search buffer) answers from the cached text alone; the
     // formatted document is built when the view is shown, printed or copied from.
     void ensureDocument();
+    // How many paragraphs the document must hold to reach that length in positions.
+    std::size_t paragraphsReaching(qint64 length) const;
+    // Adds the paragraphs after those already in the document up to paragraph upTo, in one edit.
+    void appendParagraphs(QTextDocument& doc, std::size_t upTo);
+    void fillTimerTimer();
+    void ensureBuiltTo(qint64 position);
+    void completeDocument();
 
     rtf::Document source_;
+    std::string loadedBytes_;  // the file the document was read from, when it came from one
     QString text_;
+    std::vector<QTextBlockFormat> blockFormats_;
+    std::vector<QTextCharFormat> charFormats_;
+    std::size_t builtParagraphs_ = 0;
+    qint64 builtLength_ = 0;  // the document's length in positions
+    QTimer fillTimer_;
     bool documentBuilt_ = true;
     int pendingStart_ = 0;
     int pendingLength_ = 0;

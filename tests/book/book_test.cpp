@@ -175,6 +175,24 @@ TEST_F(BookWindow, ARightClickOrAPressBelowTheItemsLeavesTheListAndTheTextAsThey
     }
 }
 
+TEST_F(BookWindow, AClickOnTheSectionShownStartsItAgainFromTheTop)
+{
+    showBook();
+    clickRow(4);
+    findNext(QString::fromUtf8("آخر سطر"));
+    ASSERT_EQ(selected(), QString::fromUtf8("آخر سطر"));
+    ASSERT_GT(bookf.RichEdit1->verticalScrollBar()->value(), 0) << "the section is longer than the view";
+    const QString text = bookf.RichEdit1->text();
+
+    clickRow(4);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bookf.RichEdit1->text(), text);
+    EXPECT_EQ(bookf.RichEdit1->selStart(), 0);
+    EXPECT_EQ(bookf.RichEdit1->selLength(), 0);
+    EXPECT_EQ(bookf.RichEdit1->verticalScrollBar()->value(), 0);
+    EXPECT_FALSE(fs::exists(workdir.scratchFile()));
+}
+
 TEST_F(BookWindow, ShowingAgainKeepsTheTextEmptiesTheTermAndAppliesTheCurrentHit)
 {
     showBook();

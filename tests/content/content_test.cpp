@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <sched.h>
 #include <sys/mount.h>
@@ -413,6 +414,49 @@ TEST(EmbeddedBook, HoldsTheFiveSectionsAsLevelNineZlibStreamsAndThePagesAsTheyAr
     EXPECT_EQ(content::listTitle(1), "مقدمة");
     EXPECT_EQ(content::searchTitle(1), "المقدمة");
     EXPECT_EQ(content::searchTitle(3), content::listTitle(3));
+}
+
+// The build makes the sections from their sources and paints the pictures from the book's
+// description; what it embeds must be, byte for byte, the committed sections, pages and pictures
+// that the program has always carried.
+TEST(EmbeddedBook, IsByteForByteTheCommittedSectionsPagesAndPictures)
+{
+    const fs::path assets = fs::path(KITAB_SOURCE_DIR) / "assets";
+    struct Reference {
+        const char* type;
+        std::string name;
+        fs::path file;
+        bool deflated;
+    };
+    std::vector<Reference> references;
+    for (const std::string picture : {"splash", "main", "book", "search", "page"}) {
+        references.push_back({"JPG", picture, assets / "pictures" / (picture + ".jpg"), false});
+        references.push_back({"JPG", picture + "@2x", assets / "pictures" / (picture + "@2x.jpg"), false});
+    }
+    for (const std::string icon : {"icon", "icon-256"})
+        references.push_back({"PNG", icon, assets / "pictures" / (icon + ".png"), false});
+    for (int n = 1; n <= content::kSectionCount; ++n)
+        references.push_back(
+            {"RTF", "trial" + std::to_string(n), assets / "book" / ("trial" + std::to_string(n) + ".rtf"), true});
+    for (int k = 1; k <= 3; ++k)
+        references.push_back(
+            {"HTM", "first" + std::to_string(k), assets / "pages" / ("first" + std::to_string(k) + ".htm"), false});
+
+    const content::Catalogue catalogue{content::embeddedResources()};
+    EXPECT_EQ(content::embeddedResources().size(), references.size());
+    for (const Reference& reference : references) {
+        SCOPED_TRACE(reference.file.string());
+        ASSERT_TRUE(catalogue.contains(reference.type, reference.name));
+        const content::Resource& embedded = catalogue.find(reference.type, reference.name);
+        const std::string committed = readFile(reference.file);
+        ASSERT_FALSE(committed.empty());
+        const std::string bytes(reinterpret_cast<const char*>(embedded.data), embedded.size);
+        // After a deliberate change to a source or to the painting, the references are remade
+        // with `python3 tools/mkbook/mkbook.py` and `build/tools/artwork/artwork assets/book.toml
+        // assets/pictures`.
+        EXPECT_TRUE(bytes == (reference.deflated ? compress(committed) : committed))
+            << "the build embeds other bytes than the committed file";
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 atspi_tree.py APP            prints the tree, one "role: name" line per node, indented
 atspi_tree.py APP press NAME presses the push button of that name through its action
+atspi_tree.py APP text       prints the text of every showing node that has one, a line each
 """
 import sys
 import time
@@ -40,6 +41,16 @@ def main():
                 return 0 if action.doAction(names.index("press")) else 1
         print(f"no push button {sys.argv[3]}")
         return 1
+    if len(sys.argv) == 3 and sys.argv[2] == "text":
+        for _, node in walk(app):
+            if not node.getState().contains(pyatspi.STATE_SHOWING):
+                continue
+            try:
+                text = node.queryText()
+            except NotImplementedError:
+                continue
+            print(f"{node.getRoleName()}: " + text.getText(0, -1).replace("\n", " "))
+        return 0
     for depth, node in walk(app):
         print("  " * depth + f"{node.getRoleName()}: {node.name}")
     return 0

@@ -52,11 +52,11 @@ std::optional<Window> windowNamed(const std::string& name)
     if (name == "main")
         return Window{"main",
                       m.clientSize,
-                      {{"contents", m.entries[0].rect},
-                       {"search", m.entries[1].rect},
-                       {"page1", m.entries[2].rect},
-                       {"page2", m.entries[3].rect},
-                       {"page3", m.entries[4].rect},
+                      {{"contents", m.entries[0]},
+                       {"search", m.entries[1]},
+                       {"page1", m.entries[2]},
+                       {"page2", m.entries[3]},
+                       {"page3", m.entries[4]},
                        {"close", m.close.rect},
                        {"minimise", m.minimise.rect},
                        {"exit", m.exit.rect}}};

@@ -13,8 +13,9 @@ if dpkg-query -W -f='${Status}' kitab 2>/dev/null | grep -q "install ok installe
     exit 77
 fi
 
-desktop-file-validate "$source_dir/packaging/org.kitab.kitab.desktop" || fail "the desktop entry is refused"
-appstreamcli validate --pedantic --no-net "$source_dir/packaging/org.kitab.kitab.metainfo.xml" \
+share="$build_dir/assets/kitab_resources/share"
+desktop-file-validate "$share/applications/org.kitab.kitab.desktop" || fail "the desktop entry is refused"
+appstreamcli validate --pedantic --no-net "$share/metainfo/org.kitab.kitab.metainfo.xml" \
     || fail "the metainfo is refused"
 
 work=$(mktemp -d)

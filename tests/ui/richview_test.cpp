@@ -7,7 +7,10 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QAbstractTextDocumentLayout>
+#include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "error/error.h"
@@ -205,6 +208,101 @@ TEST_F(View, AFolderOrAnEndlessDeviceIsAnErrorAndTheViewKeepsWhatItShowed)
         }
         EXPECT_EQ(view.text().left(4), QString::fromUtf8("كتاب"));
     }
+}
+
+TEST_F(View, TheSameFileAgainKeepsItsDocumentAndLayoutAndStartsFromTheTop)
+{
+    const std::filesystem::path path = folder / "section.rtf";
+    std::ofstream(path, std::ios::binary) << kBook;
+    window.show();
+    view.loadFile(path);
+    QCoreApplication::processEvents();
+    QTextDocument* const shown = view.document();
+    view.setSelStart(5);
+    view.setSelLength(6);
+    int layoutUpdates = 0;
+    QObject::connect(shown->documentLayout(), &QAbstractTextDocumentLayout::update, [&] { ++layoutUpdates; });
+
+    view.loadFile(path);
+    EXPECT_EQ(view.document(), shown);
+    EXPECT_EQ(layoutUpdates, 0) << "nothing laid out again";
+    EXPECT_EQ(view.selStart(), 0);
+    EXPECT_EQ(view.selLength(), 0);
+
+    // Other bytes under the same name, or another document shown in between, are read anew.
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << FixtureBook::rtf({"changed"});
+    view.loadFile(path);
+    EXPECT_TRUE(view.text().startsWith("changed"));
+    view.loadDocument(rtf::read(kBook));
+    view.loadFile(path);
+    EXPECT_TRUE(view.text().startsWith("changed"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view.document()->toPlainText().startsWith("changed"));
+}
+
+// A section many screens long: numbered paragraphs of Arabic words.
+QStringList longSection(int paragraphs)
+{
+    QStringList out;
+    for (int i = 0; i < paragraphs; ++i)
+        out << QString::fromUtf8("فقرة %1 من كتاب طويل يقرأ على مهل، سطرا بعد سطر، حتى آخره. ").arg(i).repeated(3);
+    return out;
+}
+
+struct LongView : testing::Test {
+    TestFolder folder;
+    QWidget window;
+    ui::RichView view{&window};
+    void SetUp() override
+    {
+        window.resize(800, 600);
+        view.setGeometry(45, 243, 711, 308);  // the book window's text view
+        view.loadDocument(rtf::read(FixtureBook::rtf(longSection(300))));
+    }
+    // Turns of the event loop until the whole text is in the document, counted by a timer that
+    // fires on every turn.
+    int turnsUntilComplete()
+    {
+        int turns = 0;
+        QTimer tick;
+        tick.setInterval(0);
+        QObject::connect(&tick, &QTimer::timeout, [&] { ++turns; });
+        tick.start();
+        while (!view.contentComplete())
+            QCoreApplication::processEvents();
+        return turns;
+    }
+};
+
+TEST_F(LongView, TheEventLoopKeepsTurningWhileTheRestGoesInAndTheWholeTextArrivesInOrder)
+{
+    window.show();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(view.contentComplete()) << "the first screen is up before the rest";
+    EXPECT_GE(turnsUntilComplete(), 2);
+    EXPECT_EQ(view.document()->toPlainText(), view.text());
+    EXPECT_EQ(view.document()->lastBlock().blockFormat().layoutDirection(), Qt::RightToLeft);
+}
+
+TEST_F(LongView, SelectingNearTheEndOrSelectingAllReachesTheEndBeforeTheRestHasGoneIn)
+{
+    window.show();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(view.contentComplete());
+    const QString last = QString::fromUtf8("فقرة 299");
+    const int at = view.find(last, 0, view.textLength());
+    ASSERT_GT(at, 0);
+    view.setSelStart(at);
+    view.setSelLength(static_cast<int>(last.size()));
+    EXPECT_EQ(view.textCursor().selectedText(), last);
+
+    view.loadDocument(rtf::read(FixtureBook::rtf(longSection(300))));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(view.contentComplete());
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+    view.copySelection();
+    EXPECT_EQ(QApplication::clipboard()->text(), view.text());
 }
 
 struct PrintedWord {

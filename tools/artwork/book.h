@@ -1,13 +1,24 @@
-// The book the pictures announce.
+// The book the pictures announce: its words, read once from its description before anything is
+// painted, and the same for every picture of one run.
 #pragma once
 
-#include <QStringView>
+#include <QString>
+#include <QStringList>
+
+#include <filesystem>
 
 namespace book {
 
-inline constexpr QStringView title{u"في صحبة الكتاب"};
-inline constexpr QStringView subtitle{u"رسالة في آداب القراءة"};
-inline constexpr QStringView author{u"الشيخ سليمان بن عمر القرطاسي"};
-inline constexpr QStringView publisher{u"مؤسسة الكتاب المضيء"};
+struct Words {
+    QString title;
+    QString subtitle;
+    QString author;
+    QString publisher;
+    QStringList entries;  // the main menu's captions, top to bottom
+};
+
+void read(const std::filesystem::path& description);
+// The words read; only after read().
+const Words& words();
 
 }  // namespace book

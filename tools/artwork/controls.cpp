@@ -35,15 +35,6 @@ QPainterPath roundedBox(const QRectF& box, qreal radius)
     return shape;
 }
 
-// Leaves room inside a plate's rim for its caption.
-QRectF captionBox(const QRect& rect)
-{
-    const bool large = rect.height() >= 40;
-    const qreal side = large ? 6 : 5;
-    const qreal top = large ? 4 : 3;
-    return QRectF(rect).adjusted(side, top, -side, -top);
-}
-
 QPainterPath printer(const QRectF& box)
 {
     const qreal w = box.width();
@@ -94,6 +85,14 @@ void plate(QPainter& painter, const QRect& rect)
         painter.drawRoundedRect(QRectF(rect).adjusted(3.4, 3.4, -3.4, -3.4), radius - 3, radius - 3);
     }
     painter.restore();
+}
+
+QRectF captionBox(const QRect& rect)
+{
+    const bool large = rect.height() >= 40;
+    const qreal side = large ? 6 : 5;
+    const qreal top = large ? 4 : 3;
+    return QRectF(rect).adjusted(side, top, -side, -top);
 }
 
 lettering::Fit sharedFit(std::span<const layout::Button> buttons, const lettering::Fit& fit)

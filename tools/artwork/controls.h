@@ -14,6 +14,12 @@ class QPainter;
 
 namespace controls {
 
+// The main menu's entry captions: one size for all five, shrunk from the first size towards the
+// second until every one fits; a caption that does not fit at the second is refused.
+inline constexpr lettering::Fit entryFit{22, 13};
+
+// What of a plate its caption may cover: inside the rim.
+QRectF captionBox(const QRect& rect);
 // A raised teal plate with a gold rim filling exactly the rectangle.
 void plate(QPainter& painter, const QRect& rect);
 // One letter size for a set of buttons: the largest at which every caption fits its plate.

@@ -1,6 +1,7 @@
-// artwork OUTDIR: paints the five window pictures, each also at twice its size (NAME@2x.jpg, for
-// screens of twice the density), and the program icon at every size the desktop asks for, into
-// OUTDIR.
+// artwork DESCRIPTION OUTDIR: paints the five window pictures of the book DESCRIPTION describes,
+// each also at twice its size (NAME@2x.jpg, for screens of twice the density), and the program
+// icon at every size the desktop asks for, into OUTDIR.
+#include "book.h"
 #include "lettering.h"
 #include "pictures.h"
 
@@ -52,15 +53,16 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: artwork OUTDIR\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: artwork DESCRIPTION OUTDIR\n");
         return 2;
     }
     try {
         lettering::requireAmiri();
-        const QDir dir(QString::fromLocal8Bit(argv[1]));
+        book::read(argv[1]);
+        const QDir dir(QString::fromLocal8Bit(argv[2]));
         if (!dir.exists())
-            throw std::runtime_error("No such folder: " + std::string(argv[1]));
+            throw std::runtime_error("No such folder: " + std::string(argv[2]));
         const Output outputs[] = {
             {"splash.jpg", [] { return pictures::splash(1); }},
             {"main.jpg", [] { return pictures::mainMenu(1); }},

@@ -14,6 +14,8 @@
 #include <QPainterPathStroker>
 #include <QSvgGenerator>
 
+#include <vector>
+
 namespace pictures {
 namespace {
 
@@ -35,7 +37,7 @@ void begin(QPainter& p)
 // The publisher's imprint, set small between a window's bottom buttons.
 void colophon(QPainter& p, const QRectF& band)
 {
-    controls::heading(p, book::publisher, band, 15, 90);
+    controls::heading(p, book::words().publisher, band, 15, 90);
 }
 
 // Upright bands in the margins either side of a window's controls, broken around a button
@@ -110,11 +112,12 @@ QImage splash(qreal scale)
     ornament::medallion(p, QPointF(mid, 66), 30);
     ornament::rule(p, mid - 190, mid - 44, 66);
     ornament::rule(p, mid + 44, mid + 190, 66);
-    lettering::gild(p, lettering::fitted(book::title, QRectF(60, 104, 430, 62), {54, 40}));
-    lettering::paint(p, lettering::fitted(book::subtitle, QRectF(80, 172, 390, 30), {26, 20, false}), palette::cream);
+    lettering::gild(p, lettering::fitted(book::words().title, QRectF(60, 104, 430, 62), {54, 40}));
+    lettering::paint(p, lettering::fitted(book::words().subtitle, QRectF(80, 172, 390, 30), {26, 20, false}),
+                     palette::cream);
     ornament::rule(p, mid - 80, mid + 80, 212);
-    lettering::gild(p, lettering::fitted(book::author, QRectF(80, 222, 390, 30), {24, 18}), true);
-    lettering::paint(p, lettering::fitted(book::publisher, QRectF(150, 262, 250, 22), {17, 13, false}),
+    lettering::gild(p, lettering::fitted(book::words().author, QRectF(80, 222, 390, 30), {24, 18}), true);
+    lettering::paint(p, lettering::fitted(book::words().publisher, QRectF(150, 262, 250, 22), {17, 13, false}),
                      palette::cream.darker(112));
     return image;
 }
@@ -132,17 +135,22 @@ QImage mainMenu(qreal scale)
     ornament::cornerPieces(p, panel.adjusted(16, 16, -16, -16), 46);
     const qreal mid = panel.center().x();
     ornament::medallion(p, QPointF(mid, 112), 44);
-    lettering::gild(p, lettering::fitted(book::title, QRectF(50, 166, panel.width() - 72, 66), {58, 40}));
-    lettering::paint(p, lettering::fitted(book::subtitle, QRectF(70, 238, 346, 34), {28, 20, false}), palette::cream);
+    lettering::gild(p, lettering::fitted(book::words().title, QRectF(50, 166, panel.width() - 72, 66), {58, 40}));
+    lettering::paint(p, lettering::fitted(book::words().subtitle, QRectF(70, 238, 346, 34), {28, 20, false}),
+                     palette::cream);
     ornament::rule(p, mid - 90, mid + 90, 290);
-    lettering::gild(p, lettering::fitted(book::author, QRectF(60, 306, 366, 36), {27, 20}), true);
+    lettering::gild(p, lettering::fitted(book::words().author, QRectF(60, 306, 366, 36), {27, 20}), true);
     for (int i = -1; i <= 1; ++i)
         ornament::rosette(p, QPointF(mid + i * 28, 372), i == 0 ? 9 : 6);
-    lettering::paint(p, lettering::fitted(book::publisher, QRectF(130, 402, 226, 26), {18, 14, false}),
+    lettering::paint(p, lettering::fitted(book::words().publisher, QRectF(130, 402, 226, 26), {18, 14, false}),
                      palette::cream.darker(112));
 
-    const lettering::Fit entryFit = controls::sharedFit(m.entries, {22, 13});
-    for (const layout::Button& entry : m.entries)
+    // The book has an entry for each of its pages; the places of the pages it lacks stay bare.
+    std::vector<layout::Button> entries;
+    for (qsizetype i = 0; i < book::words().entries.size(); ++i)
+        entries.push_back({m.entries.at(static_cast<std::size_t>(i)), book::words().entries[i]});
+    const lettering::Fit entryFit = controls::sharedFit(entries, controls::entryFit);
+    for (const layout::Button& entry : entries)
         controls::captionButton(p, entry, entryFit);
     controls::minimiseButton(p, m.minimise.rect);
     controls::closeButton(p, m.close.rect);
@@ -159,7 +167,7 @@ QImage bookWindow(qreal scale)
     begin(p);
     surface::windowEdge(p, b.pictureSize);
 
-    controls::heading(p, book::title, QRectF(250, 3, 300, 31), 27, 130);
+    controls::heading(p, book::words().title, QRectF(250, 3, 300, 31), 27, 130);
     controls::minimiseButton(p, b.minimise.rect);
     controls::closeButton(p, b.close.rect);
 
@@ -208,7 +216,7 @@ QImage pageWindow(qreal scale)
     begin(p);
     surface::windowEdge(p, w.pictureSize);
 
-    controls::heading(p, book::title, QRectF(220, 10, 360, 44), 34, 150);
+    controls::heading(p, book::words().title, QRectF(220, 10, 360, 44), 34, 150);
     controls::minimiseButton(p, w.minimise.rect);
     controls::closeButton(p, w.close.rect);
     controls::controlFrame(p, w.webView, palette::white);

@@ -1,12 +1,28 @@
 #!/usr/bin/env python3
-"""Turns the book's plain-text sources into the code page 1256 RTF sections the program embeds.
+"""Turns the book's sources into the code page 1256 RTF sections the program embeds.
 
-Run from anywhere: every assets/book/source/N.txt that exists (N = 1..5) becomes
-assets/book/trialN.rtf. Line markers: "# " heading, "## " subheading, "> " verse,
-anything else a body paragraph; blank lines are dropped.
+A source is plain UTF-8 text with line markers ("# " heading, "## " subheading, "> " verse,
+anything else a body paragraph; blank lines dropped), an RTF file a word processor wrote, an
+OpenDocument text (.odt) or a Word document (.docx); other word processor files (.doc, ...) go
+through LibreOffice when it is installed.
+
+    mkbook.py                      every assets/book/source/N.txt to assets/book/trialN.rtf
+    mkbook.py SOURCE OUTPUT.rtf    one source; OUTPUT.json beside it lists each paragraph's
+                                   text and where it stands in the source, for the book check
+
+The first form refuses a character code page 1256 has no byte for. The second writes it as an
+RTF Unicode escape and leaves the refusal to the book check, which names every such character
+at once, with the rest of what is wrong in the book.
 """
+import json
 import pathlib
+import re
+import shutil
+import subprocess
 import sys
+import tempfile
+import xml.etree.ElementTree as ElementTree
+import zipfile
 
 BOOK = pathlib.Path(__file__).resolve().parents[2] / "assets" / "book"
 SECTIONS = range(1, 6)
@@ -15,64 +31,576 @@ HEADER = ("{\\rtf1\\ansi\\ansicpg1256\\deff0\\deflang1025"
           "{\\fonttbl{\\f0\\fnil\\fcharset178 Simplified Arabic;}}\n"
           "{\\colortbl ;\\red0\\green0\\blue0;}\n")
 
+HEADING, SUBHEADING, VERSE, BODY = "heading", "subheading", "verse", "body"
+
 # Longest marker first so "## " is not taken for "# ".
-STYLES = [
-    ("## ", "\\qr\\sb240\\sa120\\cf1\\f0\\b\\fs26 ", "\\b0"),
-    ("# ", "\\qc\\sa120\\cf1\\f0\\b\\fs28 ", "\\b0"),
-    ("> ", "\\qc\\sa120\\cf1\\f0\\fs24 ", ""),
-    ("", "\\qj\\fi360\\sa120\\cf1\\f0\\fs24 ", ""),
-]
+MARKERS = [("## ", SUBHEADING), ("# ", HEADING), ("> ", VERSE), ("", BODY)]
+
+# Each kind's paragraph opening and the words that close what it opened.
+STYLES = {
+    SUBHEADING: ("\\qr\\sb240\\sa120\\cf1\\f0\\b\\fs26 ", "\\b0"),
+    HEADING: ("\\qc\\sa120\\cf1\\f0\\b\\fs28 ", "\\b0"),
+    VERSE: ("\\qc\\sa120\\cf1\\f0\\fs24 ", ""),
+    BODY: ("\\qj\\fi360\\sa120\\cf1\\f0\\fs24 ", ""),
+}
+
+# What the program's sections may hold in a run: tabs and line breaks have RTF words of their own.
+TAB, LINE_BREAK = "\t", "\u2028"
 
 
 class SourceError(Exception):
     pass
 
 
-def escape(text, where):
+class Paragraph:
+    """One paragraph of a source: its kind, its runs of (text, bold, italic), its source line."""
+
+    def __init__(self, kind, line):
+        self.kind, self.line, self.runs = kind, line, []
+
+    def add(self, text, bold=False, italic=False):
+        # Writers leave stray control characters (rich edit ends its files with a NUL); only
+        # tabs and line breaks are text.
+        text = "".join(ch for ch in text if ch >= " " or ch == TAB)
+        if not text:
+            return
+        if self.runs and self.runs[-1][1:] == (bold, italic):
+            self.runs[-1] = (self.runs[-1][0] + text, bold, italic)
+        else:
+            self.runs.append((text, bold, italic))
+
+    def text(self):
+        return "".join(run[0] for run in self.runs)
+
+    def trimmed(self):
+        """Without white space at either end and with spaces runs of one; None when empty."""
+        runs = [(re.sub(" {2,}", " ", text.replace("\u00a0", " ")), bold, italic)
+                for text, bold, italic in self.runs]
+        while runs and not runs[0][0].lstrip(" "):
+            runs.pop(0)
+        while runs and not runs[-1][0].rstrip(" "):
+            runs.pop()
+        if not runs:
+            return None
+        runs[0] = (runs[0][0].lstrip(" "),) + runs[0][1:]
+        runs[-1] = (runs[-1][0].rstrip(" "),) + runs[-1][1:]
+        self.runs = runs
+        return self
+
+
+# -- RTF out ----------------------------------------------------------------------------------
+
+def escape(text, where, strict):
     """RTF text: ASCII as is (braces and backslash escaped), the rest as cp1256 hex bytes."""
     out = []
     for ch in text:
         if ch in "\\{}":
             out.append("\\" + ch)
+        elif ch == TAB:
+            out.append("\\tab ")
+        elif ch == LINE_BREAK:
+            out.append("\\line ")
         elif " " <= ch <= "~":
             out.append(ch)
         else:
             try:
                 byte = ch.encode("cp1256")
             except UnicodeEncodeError:
-                raise SourceError(f"{where}: U+{ord(ch):04X} {ch!r} has no code page 1256 byte") from None
+                if strict:
+                    raise SourceError(f"{where}: U+{ord(ch):04X} {ch!r} has no code page 1256 byte") from None
+                out.extend(unicode_escape(ch))
+                continue
             if byte[0] < 0x20:
-                raise SourceError(f"{where}: control character U+{ord(ch):04X}")
+                if strict:
+                    raise SourceError(f"{where}: control character U+{ord(ch):04X}")
+                out.extend(unicode_escape(ch))
+                continue
             out.append(f"\\'{byte[0]:02x}")
     return "".join(out)
 
 
-def paragraph(line, where):
-    """One source line as an RTF paragraph; returns (rtf, plain text)."""
-    for marker, style, close in STYLES:
-        if line.startswith(marker):
-            text = line[len(marker):].strip()
-            if not text:
-                raise SourceError(f"{where}: marker without text")
-            return f"\\pard\\rtlpar{style}{escape(text, where)}{close}\\par\n", text
-    raise AssertionError("the body style matches every line")
+def unicode_escape(ch):
+    """\\uN? for each UTF-16 unit, N signed as RTF wants it."""
+    data = ch.encode("utf-16-le")
+    for i in range(0, len(data), 2):
+        unit = int.from_bytes(data[i:i + 2], "little", signed=True)
+        yield f"\\u{unit}?"
 
 
-def convert(source):
-    """The RTF document for one source file and the number of text characters in it."""
-    parts, chars = [HEADER], 0
-    lines = source.read_text(encoding="utf-8").splitlines()
+def rtf_paragraph(paragraph, where, strict):
+    style, close = STYLES[paragraph.kind]
+    body, bold, italic = [], False, False
+    for text, run_bold, run_italic in paragraph.runs:
+        # A heading is bold as a whole; only a run's own emphasis is switched inside it.
+        if paragraph.kind in (HEADING, SUBHEADING):
+            run_bold = False
+        words = []
+        if run_bold != bold:
+            words.append("\\b" if run_bold else "\\b0")
+        if run_italic != italic:
+            words.append("\\i" if run_italic else "\\i0")
+        if words:
+            body.append("".join(words) + " ")
+        bold, italic = run_bold, run_italic
+        body.append(escape(text, where, strict))
+    ends = ("\\b0" if bold else "") + ("\\i0" if italic else "")
+    return f"\\pard\\rtlpar{style}{''.join(body)}{ends}{close}\\par\n"
+
+
+def write_rtf(paragraphs, source, strict):
+    parts = [HEADER]
+    for p in paragraphs:
+        parts.append(rtf_paragraph(p, f"{source}:{p.line}", strict))
+    parts.append("}\n")
+    return "".join(parts)
+
+
+# -- plain text -------------------------------------------------------------------------------
+
+def read_text(source):
+    data = source.read_bytes()
+    try:
+        lines = data.decode("utf-8").splitlines()
+    except UnicodeDecodeError as error:
+        line = data[:error.start].count(b"\n") + 1
+        raise SourceError(f"{source}:{line}: not UTF-8 text ({error.reason} at byte {error.start})") from None
+    paragraphs = []
     for number, line in enumerate(lines, start=1):
         line = line.strip()
-        if line:
-            rtf, text = paragraph(line, f"{source}:{number}")
-            parts.append(rtf)
-            chars += len(text)
-    parts.append("}\n")
-    return "".join(parts), chars
+        if not line:
+            continue
+        for marker, kind in MARKERS:
+            if line.startswith(marker):
+                text = line[len(marker):].strip()
+                if not text:
+                    raise SourceError(f"{source}:{number}: marker without text")
+                p = Paragraph(kind, number)
+                p.add(text)
+                paragraphs.append(p)
+                break
+    return paragraphs
 
 
-def main():
+# -- RTF in -----------------------------------------------------------------------------------
+
+# Destinations whose text is not the document's.
+SKIPPED = {"fonttbl", "colortbl", "stylesheet", "info", "pict", "header", "headerl", "headerr",
+           "headerf", "footer", "footerl", "footerr", "footerf", "footnote", "object", "fldinst",
+           "listtable", "listoverridetable", "revtbl", "rsidtbl", "generator", "xmlnstbl",
+           "themedata", "colorschememapping", "latentstyles", "datastore", "filetbl", "pgdsctbl",
+           "bkmkstart", "bkmkend", "field_instruction", "shp", "nonshppict", "listtext", "pntext"}
+
+# \fcharset numbers and the code pages they stand for.
+CHARSETS = {0: 1252, 161: 1253, 162: 1254, 177: 1255, 178: 1256, 186: 1257, 204: 1251,
+            238: 1250, 163: 1258, 222: 874, 128: 932, 134: 936, 129: 949, 136: 950}
+
+TOKEN = re.compile(rb"\\([a-zA-Z]{1,32})(-?\d{1,10})? ?|\\'([0-9a-fA-F]{2})|\\(.)|([{}])|([\r\n]+)|([^\\{}\r\n]+)",
+                   re.DOTALL)
+
+
+def kind_from_style_name(name):
+    name = name.strip().lower().rstrip(";")
+    if name in ("title", "heading 1", "heading1"):
+        return HEADING
+    if re.fullmatch(r"heading ?[2-9]|subtitle", name):
+        return SUBHEADING
+    return None
+
+
+class RtfState:
+    """What a group inherits and a closing brace puts back."""
+
+    def __init__(self):
+        self.bold = self.italic = False
+        self.font = None
+        self.skip = False  # inside a destination whose text is not the document's
+        self.uc = 1  # the characters standing in for each \\u character
+        self.table = None  # "font" or "style" inside those tables
+
+    def copy(self):
+        other = RtfState()
+        other.__dict__.update(self.__dict__)
+        return other
+
+
+# The typographic symbols RTF writers spell as words.
+SYMBOL_WORDS = {"emdash": "\u2014", "endash": "\u2013", "lquote": "\u2018", "rquote": "\u2019",
+                "ldblquote": "\u201c", "rdblquote": "\u201d", "bullet": "\u2022"}
+
+
+class RtfReader:
+    """The paragraphs of a word processor's RTF: their text, bold and italic runs, and kinds
+    (heading by outline level, heading style or a centred line in bold; verse when centred)."""
+
+    def __init__(self, data):
+        self.data = data
+        self.code_page, self.font_pages, self.style_kinds = 1252, {}, {}
+        self.state, self.stack = RtfState(), []
+        self.para = {}
+        self.reset_paragraph()
+        self.paragraphs = []
+        self.line = 1
+        self.current = Paragraph(BODY, 1)
+        self.pending_skip = 0
+        self.group_opened = False  # the token before was "{", so "\\*" marks a destination
+        self.high = None  # the first half of a surrogate pair read through \\u
+        self.table_font, self.style_number, self.style_name = None, None, ""
+
+    def read(self):
+        for match in TOKEN.finditer(self.data):
+            word, number, hexbyte, symbol, brace, newline, plain = match.groups()
+            group_opened, self.group_opened = self.group_opened, False
+            if newline:
+                self.line += newline.count(b"\n") or newline.count(b"\r")
+                self.group_opened = group_opened
+            elif brace:
+                self.on_brace(brace)
+            elif self.pending_skip and (plain or hexbyte or symbol):
+                self.skip_stand_in(plain)
+            elif word:
+                self.on_word(word.decode(), int(number) if number is not None else None)
+            elif symbol is not None:
+                self.on_symbol(symbol.decode("latin-1"), group_opened)
+            elif hexbyte is not None:
+                self.on_bytes(bytes([int(hexbyte, 16)]))
+            else:
+                self.on_bytes(plain)
+        self.finish()
+        return self.paragraphs
+
+    def reset_paragraph(self):
+        self.para.update(centred=False, style=None, outline=None)
+
+    def on_brace(self, brace):
+        if brace == b"{":
+            self.stack.append(self.state.copy())
+            self.group_opened = True
+        elif self.stack:
+            self.state = self.stack.pop()
+
+    def skip_stand_in(self, plain):
+        """Drops the characters that stand in for a \\u character, one byte each."""
+        if not plain:
+            self.pending_skip -= 1
+            return
+        n = min(self.pending_skip, len(plain))
+        self.pending_skip -= n
+        if plain[n:]:
+            self.on_bytes(plain[n:])
+
+    def on_word(self, w, n):
+        state = self.state
+        if w in ("fonttbl", "stylesheet"):
+            state.skip, state.table = True, "font" if w == "fonttbl" else "style"
+        elif w in SKIPPED:
+            state.skip = True
+        elif state.table == "font":
+            if w == "f":
+                self.table_font = n
+            elif w == "fcharset" and self.table_font is not None and n in CHARSETS:
+                self.font_pages[self.table_font] = CHARSETS[n]
+        elif state.table == "style":
+            if w == "s":
+                self.style_number, self.style_name = n, ""
+        elif state.skip:
+            pass
+        elif w == "ansicpg" and n:
+            self.code_page = n
+        elif w == "uc" and n is not None:
+            state.uc = n
+        elif w == "u" and n is not None:
+            self.add_text(self.unit(n % 65536))
+            self.pending_skip = state.uc
+        elif w in ("par", "sect", "row"):
+            self.end_paragraph()
+        elif w == "cell":
+            self.add_text(TAB)
+        elif w == "pard":
+            self.reset_paragraph()
+        elif w in ("s", "outlinelevel"):
+            self.para["style" if w == "s" else "outline"] = n
+        elif w in ("qc", "ql", "qr", "qj"):
+            self.para["centred"] = w == "qc"
+        elif w in ("b", "i"):
+            setattr(state, "bold" if w == "b" else "italic", n != 0)
+        elif w == "plain":
+            state.bold = state.italic = False
+        elif w == "f":
+            state.font = n
+        elif w == "tab":
+            self.add_text(TAB)
+        elif w == "line":
+            self.add_text(LINE_BREAK)
+        elif w in SYMBOL_WORDS:
+            self.add_text(SYMBOL_WORDS[w])
+
+    def on_symbol(self, s, group_opened):
+        if s == "*" and group_opened:
+            self.state.skip = True
+        elif self.state.skip:
+            pass
+        elif s in "\\{}":
+            self.add_text(s)
+        elif s == "~":
+            self.add_text("\u00a0")
+        elif s in "\r\n":
+            self.line += 1
+            self.end_paragraph()
+
+    def on_bytes(self, chunk):
+        if self.state.table == "style":
+            self.on_style_name(chunk.decode("latin-1"))
+        elif not self.state.skip:
+            font = self.state.font
+            page = self.font_pages.get(font, self.code_page) if font is not None else self.code_page
+            self.add_text(chunk.decode(f"cp{page}", errors="replace"))
+
+    def on_style_name(self, text):
+        """A style sheet entry's name ends with ";"; the headings' names say what they are."""
+        self.style_name += text
+        if ";" in self.style_name and self.style_number is not None:
+            kind = kind_from_style_name(self.style_name)
+            if kind:
+                self.style_kinds[self.style_number] = kind
+            self.style_number, self.style_name = None, ""
+
+    def unit(self, unit):
+        """The character a \\u word's UTF-16 unit completes, or "" while a pair is half read."""
+        if 0xD800 <= unit < 0xDC00:
+            self.high = unit
+            return ""
+        high, self.high = self.high, None
+        if 0xDC00 <= unit < 0xE000:
+            return chr(0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00)) if high else ""
+        return chr(unit)
+
+    def add_text(self, text):
+        if self.current.text() == "":
+            self.current.line = self.line
+        self.current.add(text, self.state.bold, self.state.italic)
+
+    def end_paragraph(self):
+        # A table row ends with its last cell's tab; the program shows cells tab-separated.
+        runs = self.current.runs
+        if runs and runs[-1][0].endswith(TAB):
+            runs[-1] = (runs[-1][0][:-1],) + runs[-1][1:]
+        self.finish()
+
+    def finish(self):
+        self.current.kind = self.kind()
+        if self.current.trimmed():
+            self.paragraphs.append(self.current)
+        self.current = Paragraph(BODY, self.line)
+
+    def kind(self):
+        if self.para["outline"] is not None:
+            return HEADING if self.para["outline"] == 0 else SUBHEADING
+        if self.para["style"] in self.style_kinds:
+            return self.style_kinds[self.para["style"]]
+        if self.para["centred"]:
+            # Without styles, a centred line in bold is how a word processor's user makes a heading.
+            runs = self.current.runs
+            return HEADING if runs and all(run[1] for run in runs if run[0].strip()) else VERSE
+        return BODY
+
+
+def read_rtf(source):
+    data = source.read_bytes()
+    if not data.lstrip().lstrip(b"\xef\xbb\xbf").startswith(b"{\\rtf"):
+        raise SourceError(f"{source}:1: not an RTF file")
+    return RtfReader(data).read()
+
+
+# -- OpenDocument and Word --------------------------------------------------------------------
+
+def read_member(source, member, required=True):
+    try:
+        with zipfile.ZipFile(source) as package:
+            if member not in package.namelist():
+                if required:
+                    raise SourceError(f"{source}:1: not a readable document (no {member} in it)")
+                return None
+            return ElementTree.fromstring(package.read(member))
+    except (zipfile.BadZipFile, ElementTree.ParseError) as error:
+        raise SourceError(f"{source}:1: not a readable document ({error})") from None
+
+
+ODF_TEXT = "urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ODF_STYLE = "urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ODF_FO = "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+
+
+def odf(ns, name):
+    return f"{{{ns}}}{name}"
+
+
+def read_odt(source):
+    """Headings by their outline level, centred paragraphs as verse, bold and italic spans."""
+    styles = {}
+    for root in (read_member(source, "styles.xml", required=False), read_member(source, "content.xml")):
+        if root is None:
+            continue
+        for style in root.iter(odf(ODF_STYLE, "style")):
+            name = style.get(odf(ODF_STYLE, "name"))
+            info = dict(styles.get(style.get(odf(ODF_STYLE, "parent-style-name")), {}))
+            display = (style.get(odf(ODF_STYLE, "display-name")) or name or "")
+            if kind_from_style_name(display.replace("_20_", " ")):
+                info["kind"] = kind_from_style_name(display.replace("_20_", " "))
+            for props in style:
+                if props.get(odf(ODF_FO, "font-weight")):
+                    info["bold"] = props.get(odf(ODF_FO, "font-weight")) == "bold"
+                if props.get(odf(ODF_FO, "font-style")):
+                    info["italic"] = props.get(odf(ODF_FO, "font-style")) == "italic"
+                if props.get(odf(ODF_FO, "text-align")):
+                    info["centred"] = props.get(odf(ODF_FO, "text-align")) == "center"
+            styles[name] = info
+    content = read_member(source, "content.xml")
+    paragraphs = []
+
+    def collect(element, p, bold, italic):
+        for child in element:
+            tag = child.tag
+            style = styles.get(child.get(odf(ODF_TEXT, "style-name")), {})
+            if tag == odf(ODF_TEXT, "span"):
+                p.add(child.text or "", style.get("bold", bold), style.get("italic", italic))
+                collect(child, p, style.get("bold", bold), style.get("italic", italic))
+            elif tag == odf(ODF_TEXT, "s"):
+                p.add(" " * int(child.get(odf(ODF_TEXT, "c"), "1")), bold, italic)
+            elif tag == odf(ODF_TEXT, "tab"):
+                p.add(TAB, bold, italic)
+            elif tag == odf(ODF_TEXT, "line-break"):
+                p.add(LINE_BREAK, bold, italic)
+            elif tag == odf(ODF_TEXT, "a"):
+                p.add(child.text or "", bold, italic)
+                collect(child, p, bold, italic)
+            p.add(child.tail or "", bold, italic)
+
+    def walk(element):
+        for child in element:
+            if child.tag in (odf(ODF_TEXT, "h"), odf(ODF_TEXT, "p")):
+                style = styles.get(child.get(odf(ODF_TEXT, "style-name")), {})
+                if child.tag == odf(ODF_TEXT, "h"):
+                    level = int(child.get(odf(ODF_TEXT, "outline-level"), "1"))
+                    kind = HEADING if level <= 1 else SUBHEADING
+                else:
+                    kind = style.get("kind") or (VERSE if style.get("centred") else BODY)
+                p = Paragraph(kind, len(paragraphs) + 1)
+                bold, italic = style.get("bold", False), style.get("italic", False)
+                p.add(child.text or "", bold, italic)
+                collect(child, p, bold, italic)
+                if p.trimmed():
+                    p.line = len(paragraphs) + 1
+                    paragraphs.append(p)
+            elif child.tag not in (odf(ODF_TEXT, "tracked-changes"), odf(ODF_TEXT, "sequence-decls")):
+                walk(child)
+
+    walk(content)
+    return paragraphs
+
+
+WORD = "http://schemas.openxmlformats.org/wordprocessingml/2006/main"
+
+
+def w(name):
+    return f"{{{WORD}}}{name}"
+
+
+def switched_on(element):
+    """A Word toggle (w:b, w:i): on unless its value says off."""
+    return element is not None and element.get(w("val"), "true") not in ("0", "false", "off")
+
+
+def read_docx(source):
+    """Headings by style or outline level, centred paragraphs as verse, bold and italic runs."""
+    style_kinds = {}
+    styles = read_member(source, "word/styles.xml", required=False)
+    if styles is not None:
+        for style in styles.iter(w("style")):
+            name = style.find(w("name"))
+            kind = kind_from_style_name(name.get(w("val"), "")) if name is not None else None
+            if kind:
+                style_kinds[style.get(w("styleId"))] = kind
+    document = read_member(source, "word/document.xml")
+    paragraphs = []
+    for element in document.iter(w("p")):
+        props = element.find(w("pPr"))
+        kind = BODY
+        if props is not None:
+            style = props.find(w("pStyle"))
+            outline = props.find(w("outlineLvl"))
+            centred = props.find(w("jc"))
+            if style is not None and style.get(w("val")) in style_kinds:
+                kind = style_kinds[style.get(w("val"))]
+            elif outline is not None:
+                kind = HEADING if outline.get(w("val")) == "0" else SUBHEADING
+            elif centred is not None and centred.get(w("val")) == "center":
+                kind = VERSE
+        p = Paragraph(kind, len(paragraphs) + 1)
+        for run in element.iter(w("r")):
+            run_props = run.find(w("rPr"))
+            bold = run_props is not None and switched_on(run_props.find(w("b")))
+            italic = run_props is not None and switched_on(run_props.find(w("i")))
+            for part in run:
+                if part.tag == w("t"):
+                    p.add(part.text or "", bold, italic)
+                elif part.tag == w("tab"):
+                    p.add(TAB, bold, italic)
+                elif part.tag in (w("br"), w("cr")):
+                    p.add(LINE_BREAK, bold, italic)
+        if p.trimmed():
+            p.line = len(paragraphs) + 1
+            paragraphs.append(p)
+    return paragraphs
+
+
+def read_through_libreoffice(source):
+    office = shutil.which("soffice") or shutil.which("libreoffice")
+    if not office:
+        raise SourceError(f"{source}:1: a {source.suffix} file needs LibreOffice to read; save it as "
+                          ".odt, .docx, .rtf or UTF-8 text instead")
+    with tempfile.TemporaryDirectory() as folder:
+        result = subprocess.run([office, "--headless", "--convert-to", "odt", "--outdir", folder, str(source)],
+                                capture_output=True, timeout=300)
+        converted = pathlib.Path(folder) / (source.stem + ".odt")
+        if result.returncode != 0 or not converted.exists():
+            raise SourceError(f"{source}:1: LibreOffice could not read it")
+        paragraphs = read_odt(converted)
+    return paragraphs
+
+
+READERS = {".txt": read_text, ".rtf": read_rtf, ".odt": read_odt, ".docx": read_docx}
+
+
+def read_source(source):
+    if not source.is_file():
+        raise SourceError(f"{source}:1: no such file")
+    paragraphs = READERS.get(source.suffix.lower(), read_through_libreoffice)(source)
+    if not paragraphs:
+        raise SourceError(f"{source}:1: no text in it")
+    return paragraphs
+
+
+def convert(source, strict=True):
+    """The RTF document for one source file, and its paragraphs."""
+    paragraphs = read_source(source)
+    return write_rtf(paragraphs, source, strict), paragraphs
+
+
+def text_map(paragraphs):
+    return json.dumps([{"line": p.line, "text": p.text()} for p in paragraphs], ensure_ascii=False, indent=0)
+
+
+def convert_one(source, output):
+    try:
+        rtf, paragraphs = convert(source, strict=False)
+    except SourceError as error:
+        sys.exit(f"{error}")
+    output.parent.mkdir(parents=True, exist_ok=True)
+    output.write_bytes(rtf.encode("ascii"))
+    output.with_suffix(".json").write_text(text_map(paragraphs) + "\n", encoding="utf-8")
+
+
+def regenerate():
     found = False
     for n in SECTIONS:
         source = BOOK / "source" / f"{n}.txt"
@@ -80,13 +608,23 @@ def main():
             continue
         found = True
         try:
-            rtf, chars = convert(source)
-        except (SourceError, UnicodeDecodeError) as error:
+            rtf, paragraphs = convert(source)
+        except SourceError as error:
             sys.exit(f"mkbook: {error}")
         (BOOK / f"trial{n}.rtf").write_bytes(rtf.encode("ascii"))
+        chars = sum(len(p.text()) for p in paragraphs)
         print(f"trial{n}.rtf: {chars} characters of text, {len(rtf)} bytes of RTF")
     if not found:
         sys.exit(f"mkbook: no source in {BOOK / 'source'}")
+
+
+def main():
+    if len(sys.argv) == 1:
+        regenerate()
+    elif len(sys.argv) == 3:
+        convert_one(pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2]))
+    else:
+        sys.exit("usage: mkbook.py [SOURCE OUTPUT.rtf]")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,318 @@
+// The book check run as the build runs it, on a small book of its own: sound, it says nothing
+// and succeeds; with one asset broken, it gives that asset's message and fails.
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <QImage>
+#include <QImageWriter>
+#include <QProcess>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include "layout/layout.h"
+#include "test_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Line numbers matter: the messages below cite them.
+const std::string kDescription = R"([program]
+name = "kutub"
+desktop_id = "org.example.kutub"
+name_ar = "كتب"
+name_en = "Kutub"
+comment_ar = "كتاب صغير"
+comment_en = "A small book"
+
+[book]
+title = "العنوان"
+subtitle = "العنوان الفرعي"
+author = "المؤلف"
+publisher = "الناشر"
+
+[[section]]
+list_title = "تمهيد"
+search_title = "التمهيد"
+source = "s/1.txt"
+
+[[section]]
+list_title = "الأول"
+search_title = "الأول"
+source = "s/2.txt"
+
+[[section]]
+list_title = "الثاني"
+search_title = "الثاني"
+source = "s/3.txt"
+
+[[section]]
+list_title = "الثالث"
+search_title = "الثالث"
+source = "s/4.txt"
+
+[[section]]
+list_title = "الرابع"
+search_title = "الرابع"
+source = "s/5.txt"
+
+[[page]]
+file = "p/page.htm"
+
+[menu]
+entries = ["الفهرس", "بحث", "عن المؤلف"]
+)";
+
+const std::string kPage = "<html dir=\"rtl\">\n<head>\n<meta charset=\"windows-1256\">\n</head>\n"
+                          "<body>\xed\xd5\n</body>\n</html>\n";  // "نص" in code page 1256
+
+void write(const fs::path& file, const std::string& bytes)
+{
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::string read(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void replaceIn(const fs::path& file, const std::string& from, const std::string& to)
+{
+    std::string text = read(file);
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from << " in " << file;
+    write(file, text.replace(at, from.size(), to));
+}
+
+void picture(const fs::path& file, QSize size, bool progressive = false)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(20, 90, 80));
+    QImageWriter writer(QString::fromStdString(file.string()), "jpeg");
+    writer.setProgressiveScanWrite(progressive);
+    ASSERT_TRUE(writer.write(image)) << writer.errorString().toStdString();
+}
+
+struct Result {
+    int status;
+    std::string messages;
+};
+
+Result run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForFinished(60000)) << program.toStdString();
+    return {process.exitCode(), process.readAllStandardError().toStdString()};
+}
+
+class BookCheck : public testing::Test {
+public:
+    void SetUp() override
+    {
+        write(folder / "book.toml", kDescription);
+        for (int n = 1; n <= 5; ++n)
+            write(folder / "s" / (std::to_string(n) + ".txt"), "# عنوان\nسطر من الكتاب\n");
+        write(folder / "p/page.htm", kPage);
+        fs::create_directories(folder / "pictures");
+        const std::pair<const char*, QSize> pictures[] = {
+            {"splash", layout::splash.pictureSize},   {"main", layout::mainMenu.pictureSize},
+            {"book", layout::bookWindow.pictureSize}, {"search", layout::searchWindow.pictureSize},
+            {"page", layout::pageWindow.pictureSize},
+        };
+        for (const auto& [name, size] : pictures)
+            picture(folder / "pictures" / (std::string(name) + ".jpg"), size);
+    }
+
+    // Converts the sections as the build does, then checks the book.
+    Result check()
+    {
+        for (int n = 1; n <= 5; ++n) {
+            const Result converted =
+                run(QStringLiteral(PYTHON), {QStringLiteral(MKBOOK), path("s/" + std::to_string(n) + ".txt"),
+                                             path("out/trial" + std::to_string(n) + ".rtf")});
+            EXPECT_EQ(converted.status, 0) << converted.messages;
+        }
+        afterConverting();
+        return run(QStringLiteral(BOOKCHECK), {"--sections", path("out"), path("book.toml")});
+    }
+
+    QString path(const std::string& name) const { return QString::fromStdString((folder / name).string()); }
+
+    TestFolder folder;
+    std::function<void()> afterConverting = [] {};
+};
+
+TEST_F(BookCheck, SaysNothingOfASoundBook)
+{
+    const Result result = check();
+    EXPECT_EQ(result.messages, "");
+    EXPECT_EQ(result.status, 0);
+}
+
+struct Broken {
+    const char* name;
+    std::function<void(BookCheck&)> breakIt;
+    std::string message;  // after the folder; a message ending in "..." is matched up to there
+};
+
+const Broken kBroken[] = {
+    {"a title outside the code page",
+     [](BookCheck& t) { replaceIn(t.folder / "book.toml", "title = \"العنوان\"", "title = \"العنوان ☺\""); },
+     "book.toml:10: the book's title has \"☺\" (U+263A), which has no place in code page 1256\n"},
+    {"a section source outside the code page",
+     [](BookCheck& t) { write(t.folder / "s/3.txt", "# عنوان\n\nسطر فيه ✓ و ✓\n"); },
+     "s/3.txt:3: the text has \"✓\" (U+2713), which has no place in code page 1256\n"},
+    {"a section that does not read back to its source",
+     [](BookCheck& t) {
+         t.afterConverting = [&t] { replaceIn(t.folder / "out/trial2.rtf", "\\'d3\\'d8\\'d1", "\\'d3\\'d8"); };
+     },
+     "s/2.txt:2: the section reads back as \" من الكتاب\" where its source says \"ر من الكتاب\"\n"},
+    {"a section that is not there",
+     [](BookCheck& t) { t.afterConverting = [&t] { fs::remove(t.folder / "out/trial5.rtf"); }; },
+     "s/5.txt:1: the section cannot be read back: ..."},
+    {"a page in another charset",
+     [](BookCheck& t) { replaceIn(t.folder / "p/page.htm", "windows-1256", "iso-8859-6"); },
+     "p/page.htm:3: the page declares charset iso-8859-6; a page must be in windows-1256 or in UTF-8\n"},
+    {"a UTF-8 page outside the code page",
+     [](BookCheck& t) {
+         write(t.folder / "p/page.htm",
+               "<html>\n<head><meta charset=\"utf-8\"></head>\n<body>\nنص ★\n</body></html>\n");
+     },
+     "p/page.htm:4: the page has \"★\" (U+2605), which has no place in code page 1256\n"},
+    {"a picture of the wrong size",
+     [](BookCheck& t) { picture(t.folder / "pictures/book.jpg", layout::mainMenu.pictureSize); },
+     "pictures/book.jpg: the picture is 640x480; the book window's picture is 800x600\n"},
+    {"a progressive picture",
+     [](BookCheck& t) { picture(t.folder / "pictures/search.jpg", layout::searchWindow.pictureSize, true); },
+     "pictures/search.jpg: the picture is a progressive JPEG; the program's pictures must be baseline JPEG\n"},
+    {"a picture that is not a JPEG", [](BookCheck& t) { write(t.folder / "pictures/main.jpg", "\x89PNG\r\n\x1a\n"); },
+     "pictures/main.jpg: the picture is not a JPEG\n"},
+    {"a picture cut short",
+     [](BookCheck& t) {
+         const std::string whole = read(t.folder / "pictures/page.jpg");
+         write(t.folder / "pictures/page.jpg", whole.substr(0, whole.size() / 2));
+     },
+     "pictures/page.jpg: The picture page.jpg is damaged and cannot be shown\n"},
+    {"a list title wider than the list",
+     [](BookCheck& t) {
+         std::string title;
+         for (int i = 0; i < 12; ++i)
+             title += "الفصل الطويل جدا ";
+         replaceIn(t.folder / "book.toml", "list_title = \"الثاني\"", "list_title = \"" + title + "\"");
+     },
+     "book.toml:26: the list title \"الفصل الطويل جدا ..."},
+    {"an entry caption wider than its button",
+     [](BookCheck& t) {
+         replaceIn(t.folder / "book.toml", "\"عن المؤلف\"", "\"نبذة عن حياة المؤلف وآثاره ومؤلفاته كلها\"");
+     },
+     "book.toml:44: the entry caption \"نبذة عن حياة المؤلف وآثاره ومؤلفاته كلها\" overflows its button (129x49 "
+     "pixels) even "
+     "in 13-pixel lettering\n"},
+    {"a description that cannot be read", [](BookCheck& t) { replaceIn(t.folder / "book.toml", "[menu]", "[menu"); },
+     "book.toml:43: ..."},
+};
+
+void PrintTo(const Broken& broken, std::ostream* out)
+{
+    *out << broken.name;
+}
+
+class BrokenBook : public BookCheck, public testing::WithParamInterface<Broken> {};
+
+TEST_P(BrokenBook, NamesTheFileTheLineAndTheCause)
+{
+    GetParam().breakIt(*this);
+    const Result result = check();
+    const std::string expected = (folder.path() / GetParam().message).string();
+    if (expected.ends_with("...")) {
+        const std::string start = expected.substr(0, expected.size() - 3);
+        EXPECT_EQ(result.messages.substr(0, start.size()), start) << result.messages;
+        EXPECT_EQ(std::count(result.messages.begin(), result.messages.end(), '\n'), 1) << result.messages;
+    } else {
+        EXPECT_EQ(result.messages, expected);
+    }
+    EXPECT_EQ(result.status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Assets, BrokenBook, testing::ValuesIn(kBroken), [](const auto& info) {
+    std::string name = info.param.name;
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    return name;
+});
+
+TEST_F(BookCheck, TellsEveryFaultAtOnce)
+{
+    replaceIn(folder / "book.toml", "author = \"المؤلف\"", "author = \"✓\"");
+    replaceIn(folder / "p/page.htm", "windows-1256", "koi8-r");
+    const Result result = check();
+    EXPECT_EQ(result.messages,
+              (folder / "book.toml").string() +
+                  ":12: the author's name has \"✓\" (U+2713), which has no place in code page 1256\n" +
+                  (folder / "p/page.htm").string() +
+                  ":3: the page declares charset koi8-r; a page must be in windows-1256 or in UTF-8\n");
+    EXPECT_EQ(result.status, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BookCheck, ConvertsTheSectionsItselfWhenRunByHand)
+{
+    const Result sound = run(QStringLiteral(BOOKCHECK), {path("book.toml")});
+    EXPECT_EQ(sound.messages, "");
+    EXPECT_EQ(sound.status, 0);
+
+    write(folder / "s/4.txt", "\xff\xfe");
+    write(folder / "s/2.txt", "# عنوان\nسطر ☺\n");
+    const Result broken = run(QStringLiteral(BOOKCHECK), {path("book.toml")});
+    // The converter's refusals come first, then what the check finds in what was converted.
+    EXPECT_EQ(broken.messages, (folder / "s/4.txt").string() + ":1: not UTF-8 text (invalid start byte at byte 0)\n" +
+                                   (folder / "s/2.txt").string() +
+                                   ":2: the text has \"☺\" (U+263A), which has no place in code page 1256\n");
+    EXPECT_EQ(broken.status, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A word processor's RTF, with the letters as Unicode escapes and a line break inside a
+// paragraph: both are text the program shows, so the check passes them.
+TEST_F(BookCheck, TakesAWordProcessorsSection)
+{
+    write(folder / "s/3.rtf", "{\\rtf1\\ansi\\ansicpg1252\\uc1{\\fonttbl{\\f0\\fnil Arial;}}\n"
+                              "\\pard\\qc\\b \\u1593?\\u1606?\\b0\\par\n"
+                              "\\pard\\qj \\u1606?\\u1589? {\\b \\u1576?}\\line \\u1589?\\par\n}");
+    replaceIn(folder / "book.toml", "s/3.txt", "s/3.rtf");
+    const Result result = run(QStringLiteral(BOOKCHECK), {path("book.toml")});
+    EXPECT_EQ(result.messages, "");
+    EXPECT_EQ(result.status, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A picture for screens of twice the density is optional; one that is there is held to twice
+// the window's picture size.
+TEST_F(BookCheck, HoldsASharpPictureToTwiceTheSize)
+{
+    picture(folder / "pictures/main@2x.jpg", layout::mainMenu.pictureSize * 2);
+    picture(folder / "pictures/page@2x.jpg", layout::pageWindow.pictureSize);
+    const Result result = check();
+    EXPECT_EQ(result.messages, (folder / "pictures/page@2x.jpg").string() +
+                                   ": the picture is 800x600; the page window's picture at twice the density is "
+                                   "1600x1200\n");
+    EXPECT_EQ(result.status, 1);
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+#!/usr/bin/env python3
+"""The section converter against small documents of each kind it reads, built here."""
+import json
+import pathlib
+import subprocess
+import sys
+import tempfile
+import unittest
+import zipfile
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+MKBOOK = ROOT / "tools" / "mkbook" / "mkbook.py"
+sys.path.insert(0, str(MKBOOK.parent))
+import mkbook  # noqa: E402
+
+ODT_CONTENT = """<?xml version="1.0" encoding="UTF-8"?>
+<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+  xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+  xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+  xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0">
+ <office:automatic-styles>
+  <style:style style:name="P1" style:family="paragraph"><style:paragraph-properties fo:text-align="center"/></style:style>
+  <style:style style:name="T1" style:family="text"><style:text-properties fo:font-weight="bold"/></style:style>
+ </office:automatic-styles>
+ <office:body><office:text>
+  <text:h text:outline-level="1">الفصل الأول</text:h>
+  <text:h text:outline-level="2">في القراءة</text:h>
+  <text:p>نص <text:span text:style-name="T1">بارز</text:span> ثم<text:s text:c="3"/>عادي.</text:p>
+  <text:p/>
+  <text:list><text:list-item><text:p>بند من قائمة</text:p></text:list-item></text:list>
+  <text:p text:style-name="P1">بيت من الشعر</text:p>
+ </office:text></office:body>
+</office:document-content>
+"""
+
+DOCX_STYLES = """<?xml version="1.0" encoding="UTF-8"?>
+<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">
+ <w:style w:type="paragraph" w:styleId="1"><w:name w:val="heading 1"/></w:style>
+ <w:style w:type="paragraph" w:styleId="2"><w:name w:val="heading 2"/></w:style>
+</w:styles>
+"""
+
+DOCX_DOCUMENT = """<?xml version="1.0" encoding="UTF-8"?>
+<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>
+ <w:p><w:pPr><w:pStyle w:val="1"/><w:bidi/></w:pPr><w:r><w:t>الفصل الأول</w:t></w:r></w:p>
+ <w:p><w:pPr><w:pStyle w:val="2"/></w:pPr><w:r><w:t>في القراءة</w:t></w:r></w:p>
+ <w:p><w:r><w:t xml:space="preserve">نص </w:t></w:r><w:r><w:rPr><w:b/></w:rPr><w:t>بارز</w:t></w:r>
+      <w:r><w:rPr><w:b w:val="0"/></w:rPr><w:t xml:space="preserve"> ثم</w:t></w:r><w:r><w:tab/><w:t>عادي.</w:t></w:r></w:p>
+ <w:p/>
+ <w:p><w:pPr><w:jc w:val="center"/></w:pPr><w:r><w:t>بيت من الشعر</w:t></w:r></w:p>
+</w:body></w:document>
+"""
+
+# Word's way of writing Arabic: code page 1252 declared, the letters as \u escapes with a "?"
+# standing in for each, a style sheet naming the headings, and a font in another character set.
+WORD_RTF = (r"{\rtf1\ansi\ansicpg1252\uc1\deff0{\fonttbl{\f0\froman\fcharset0 Times New Roman;}"
+            r"{\f1\fnil\fcharset178 Arabic Typesetting;}}"
+            r"{\stylesheet{\s0 Normal;}{\s1\qr\b\fs32 heading 1;}{\*\cs10 Default Paragraph Font;}}"
+            "\n{\\info{\\title \\u1593?\\u1606?\\u1608?\\u1575?\\u1606?}}\n"
+            r"\pard\s1\rtlpar\qr\b\fs32 \u1575?\u1604?\u1601?\u1589?\u1604?\b0\par"
+            "\n"
+            r"\pard\s0\rtlpar\qj\f1\'e4\'d5 {\b \'c8\'c7\'d1\'d2}\f0  \u1579?\u1605?\tab\par"
+            "\n"
+            r"\pard\qc {\*\bkmkstart x}\f1\'c8\'ed\'ca\par"
+            "\n}")
+
+
+def package(path, members):
+    with zipfile.ZipFile(path, "w") as out:
+        for name, text in members.items():
+            out.writestr(name, text)
+    return path
+
+
+class Sources(unittest.TestCase):
+    def setUp(self):
+        self.folder = pathlib.Path(tempfile.mkdtemp())
+
+    def kinds_and_text(self, source):
+        # A heading is bold as a whole, whatever its runs say; only the others' bold runs matter.
+        return [(p.kind, p.text(), [run[0] for run in p.runs if run[1] and not p.kind.endswith("heading")])
+                for p in mkbook.read_source(source)]
+
+    def test_each_format_gives_the_headings_body_bold_and_verse(self):
+        expected_heads = [("heading", "الفصل الأول", []), ("subheading", "في القراءة", [])]
+        cases = {
+            "odt": (package(self.folder / "s.odt", {"mimetype": "application/vnd.oasis.opendocument.text",
+                                                     "content.xml": ODT_CONTENT}),
+                    expected_heads + [("body", "نص بارز ثم عادي.", ["بارز"]),
+                                      ("body", "بند من قائمة", []),
+                                      ("verse", "بيت من الشعر", [])]),
+            "docx": (package(self.folder / "s.docx", {"word/styles.xml": DOCX_STYLES,
+                                                       "word/document.xml": DOCX_DOCUMENT}),
+                     expected_heads + [("body", "نص بارز ثم\tعادي.", ["بارز"]),
+                                       ("verse", "بيت من الشعر", [])]),
+            "rtf": (self.folder / "s.rtf",
+                    [("heading", "الفصل", []), ("body", "نص بارز ثم", ["بارز"]), ("verse", "بيت", [])]),
+        }
+        (self.folder / "s.rtf").write_text(WORD_RTF, encoding="ascii")
+        for name, (source, expected) in cases.items():
+            with self.subTest(name):
+                self.assertEqual(self.kinds_and_text(source), expected)
+
+    def test_real_writers_rtf_gives_the_text_the_program_reads_in_it(self):
+        # The reader's fixtures, saved by Windows rich edit and by LibreOffice, beside the text the
+        # program's own reader finds in them.
+        fixtures = ROOT / "tests" / "rtf" / "fixtures"
+        for name in ("richedit-1256", "libreoffice-1256"):
+            with self.subTest(name):
+                expected = [line for line in (fixtures / f"{name}.txt").read_text(encoding="utf-8").splitlines()
+                            if line.strip()]
+                got = [p.text() for p in mkbook.read_source(fixtures / f"{name}.rtf")]
+                self.assertEqual("\n".join(got).replace(mkbook.LINE_BREAK, "\n").split("\n"), expected)
+
+    def test_plain_text_keeps_its_markers_and_source_lines(self):
+        source = self.folder / "1.txt"
+        source.write_text("# عنوان\n\n## فرع\n> بيت\n  متن  \n", encoding="utf-8")
+        got = [(p.kind, p.text(), p.line) for p in mkbook.read_source(source)]
+        self.assertEqual(got, [("heading", "عنوان", 1), ("subheading", "فرع", 3), ("verse", "بيت", 4),
+                               ("body", "متن", 5)])
+
+    def test_unreadable_sources_are_refused_with_their_name(self):
+        broken = self.folder / "broken.docx"
+        broken.write_bytes(b"not a zip")
+        not_rtf = self.folder / "plain.rtf"
+        not_rtf.write_text("hello", encoding="ascii")
+        latin = self.folder / "latin.txt"
+        latin.write_bytes("# caf\u00e9\n".encode("latin-1"))
+        empty = self.folder / "empty.txt"
+        empty.write_text("\n\n", encoding="utf-8")
+        cases = [(broken, "broken.docx:1: not a readable document"), (not_rtf, "plain.rtf:1: not an RTF file"),
+                 (latin, "latin.txt:1: not UTF-8 text"), (empty, "empty.txt:1: no text in it")]
+        for source, message in cases:
+            with self.subTest(source.name):
+                with self.assertRaises(mkbook.SourceError) as caught:
+                    mkbook.read_source(source)
+                self.assertIn(message, str(caught.exception))
+
+
+class Output(unittest.TestCase):
+    def test_one_source_gives_code_page_1256_rtf_and_its_paragraph_map(self):
+        folder = pathlib.Path(tempfile.mkdtemp())
+        source = folder / "1.txt"
+        # U+263A has no byte in code page 1256: written as an escape, for the book check to refuse.
+        source.write_text("# عنوان {1}\n\nمتن \u263a\n", encoding="utf-8")
+        out = folder / "out" / "trial1.rtf"
+        subprocess.run([sys.executable, str(MKBOOK), str(source), str(out)], check=True)
+        rtf = out.read_bytes().decode("ascii")
+        self.assertTrue(rtf.startswith("{\\rtf1\\ansi\\ansicpg1256"))
+        self.assertIn("\\b \\'da\\'e4\\'e6\\'c7\\'e4 \\{1\\}\\b0\\par", rtf.replace("\\fs28 ", "\\fs28 \\b "))
+        self.assertIn("\\u9786?", rtf)
+        self.assertEqual(json.loads(out.with_suffix(".json").read_text(encoding="utf-8")),
+                         [{"line": 1, "text": "عنوان {1}"}, {"line": 3, "text": "متن \u263a"}])
+
+    def test_the_shipped_sections_are_what_their_sources_make(self):
+        for n in range(1, 6):
+            with self.subTest(section=n):
+                rtf, _ = mkbook.convert(ROOT / "assets" / "book" / "source" / f"{n}.txt")
+                self.assertEqual(rtf.encode("ascii"), (ROOT / "assets" / "book" / f"trial{n}.rtf").read_bytes())
+
+    def test_a_failed_conversion_says_where_and_exits_nonzero(self):
+        folder = pathlib.Path(tempfile.mkdtemp())
+        result = subprocess.run([sys.executable, str(MKBOOK), str(folder / "none.odt"), str(folder / "x.rtf")],
+                                capture_output=True, text=True)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("none.odt:1: no such file", result.stderr)
+        self.assertFalse((folder / "x.rtf").exists())
+
+
+if __name__ == "__main__":
+    unittest.main()

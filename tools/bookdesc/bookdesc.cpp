@@ -1,0 +1,205 @@
+#include "bookdesc.h"
+
+#include <algorithm>
+
+#define TOML_EXCEPTIONS 1
+#include <toml++/toml.h>
+
+namespace bookdesc {
+
+namespace {
+
+int lineOf(const toml::node& node)
+{
+    return static_cast<int>(node.source().begin.line);
+}
+
+// Reads one table of the description, reporting every fault against the file and a line.
+class Reader {
+public:
+    explicit Reader(std::filesystem::path file) : file_(std::move(file)) {}
+
+    [[noreturn]] void fail(int line, const std::string& cause) const
+    {
+        throw Error(file_.string() + ":" + std::to_string(line) + ": " + cause);
+    }
+
+    const toml::table& table(const toml::table& parent, int parentLine, std::string_view key) const
+    {
+        const toml::node* node = parent.get(key);
+        if (node == nullptr)
+            fail(parentLine, "missing table [" + std::string(key) + "]");
+        if (!node->is_table())
+            fail(lineOf(*node), "\"" + std::string(key) + "\" must be a table");
+        return *node->as_table();
+    }
+
+    const toml::array& tables(const toml::table& root, std::string_view key) const
+    {
+        const toml::node* node = root.get(key);
+        if (node == nullptr)
+            fail(1, "missing [[" + std::string(key) + "]] tables");
+        if (!node->is_array_of_tables())
+            fail(lineOf(*node), "\"" + std::string(key) + "\" must be a list of [[" + std::string(key) + "]] tables");
+        return *node->as_array();
+    }
+
+    Text text(const toml::node& node, std::string_view what) const
+    {
+        const auto* value = node.as_string();
+        if (value == nullptr)
+            fail(lineOf(node), std::string(what) + " must be a string");
+        if (value->get().empty())
+            fail(lineOf(node), std::string(what) + " must not be empty");
+        return {value->get(), lineOf(node)};
+    }
+
+    Text text(const toml::table& table, int tableLine, std::string_view key) const
+    {
+        const toml::node* node = table.get(key);
+        if (node == nullptr)
+            fail(tableLine, "missing key \"" + std::string(key) + "\"");
+        return text(*node, "\"" + std::string(key) + "\"");
+    }
+
+    File file(const toml::table& table, int tableLine, std::string_view key) const
+    {
+        const Text name = text(table, tableLine, key);
+        return {(file_.parent_path() / std::filesystem::path(name.value)).lexically_normal(), name.line};
+    }
+
+    void count(const toml::array& list, std::size_t least, std::size_t most, std::string_view what) const
+    {
+        if (list.size() >= least && list.size() <= most)
+            return;
+        const std::string wanted =
+            least == most ? std::to_string(least) : std::to_string(least) + " to " + std::to_string(most);
+        fail(lineOf(list), std::to_string(list.size()) + " " + std::string(what) + ", expected " + wanted);
+    }
+
+private:
+    std::filesystem::path file_;
+};
+
+// A name the program puts into file names and a command line: nothing that could climb out of a
+// folder or need quoting.
+bool isPlainName(std::string_view name)
+{
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) {
+                           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                                  c == '_' || c == '-' || c == '.';
+                       }) &&
+           name.front() != '.' && name.find("..") == std::string_view::npos;
+}
+
+toml::table parse(const std::filesystem::path& file)
+{
+    try {
+        return toml::parse_file(file.string());
+    } catch (const toml::parse_error& e) {
+        const auto& where = e.source();
+        if (where.begin.line == 0)  // the file itself could not be read
+            throw Error(file.string() + ": " + std::string(e.description()));
+        throw Error(file.string() + ":" + std::to_string(where.begin.line) + ": " + std::string(e.description()));
+    }
+}
+
+Program readProgram(const Reader& in, const toml::table& root)
+{
+    const toml::table& t = in.table(root, 1, "program");
+    const int at = lineOf(t);
+    Program program{
+        .name = in.text(t, at, "name"),
+        .desktopId = in.text(t, at, "desktop_id"),
+        .nameAr = in.text(t, at, "name_ar"),
+        .nameEn = in.text(t, at, "name_en"),
+        .commentAr = in.text(t, at, "comment_ar"),
+        .commentEn = in.text(t, at, "comment_en"),
+    };
+    if (!isPlainName(program.name.value))
+        in.fail(program.name.line, "\"name\" may hold only letters, digits, '-', '_' and inner dots");
+    // Reverse-DNS: two or more dot-separated parts.
+    if (!isPlainName(program.desktopId.value) || program.desktopId.value.find('.') == std::string::npos ||
+        program.desktopId.value.back() == '.')
+        in.fail(program.desktopId.line, "\"desktop_id\" must be a reverse-DNS name such as org.example.book");
+    return program;
+}
+
+Book readBook(const Reader& in, const toml::table& root)
+{
+    const toml::table& t = in.table(root, 1, "book");
+    const int at = lineOf(t);
+    return {
+        .title = in.text(t, at, "title"),
+        .subtitle = in.text(t, at, "subtitle"),
+        .author = in.text(t, at, "author"),
+        .publisher = in.text(t, at, "publisher"),
+        .titleEn = t.contains("title_en") ? in.text(t, at, "title_en") : Text{},
+    };
+}
+
+std::vector<Section> readSections(const Reader& in, const toml::table& root)
+{
+    const toml::array& list = in.tables(root, "section");
+    in.count(list, kSectionCount, kSectionCount, "[[section]] tables");
+    std::vector<Section> sections;
+    for (const toml::node& node : list) {
+        const toml::table& t = *node.as_table();
+        const int at = lineOf(t);
+        sections.push_back({
+            .line = at,
+            .listTitle = in.text(t, at, "list_title"),
+            .searchTitle = in.text(t, at, "search_title"),
+            .source = in.file(t, at, "source"),
+        });
+    }
+    return sections;
+}
+
+std::vector<Page> readPages(const Reader& in, const toml::table& root)
+{
+    const toml::array& list = in.tables(root, "page");
+    in.count(list, 1, kMaxPageCount, "[[page]] tables");
+    std::vector<Page> pages;
+    for (const toml::node& node : list) {
+        const toml::table& t = *node.as_table();
+        pages.push_back({.line = lineOf(t), .file = in.file(t, lineOf(t), "file")});
+    }
+    return pages;
+}
+
+Menu readMenu(const Reader& in, const toml::table& root, std::size_t pageCount)
+{
+    const toml::table& t = in.table(root, 1, "menu");
+    Menu menu{.line = lineOf(t)};
+    const toml::node* node = t.get("entries");
+    if (node == nullptr)
+        in.fail(menu.line, "missing key \"entries\"");
+    const toml::array* list = node->as_array();
+    if (list == nullptr)
+        in.fail(lineOf(*node), "\"entries\" must be a list of strings");
+    // The contents and the search, then one entry per page.
+    in.count(*list, kFixedEntryCount + pageCount, kFixedEntryCount + pageCount,
+             "entries (the contents, the search and one per page)");
+    for (const toml::node& entry : *list)
+        menu.entries.push_back(in.text(entry, "an entry"));
+    return menu;
+}
+
+}  // namespace
+
+Description load(const std::filesystem::path& file)
+{
+    const toml::table root = parse(file);
+    const Reader in(file);
+    Description d{.file = file};
+    d.program = readProgram(in, root);
+    d.book = readBook(in, root);
+    d.sections = readSections(in, root);
+    d.pages = readPages(in, root);
+    d.menu = readMenu(in, root, d.pages.size());
+    return d;
+}
+
+}  // namespace bookdesc
