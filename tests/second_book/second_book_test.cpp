@@ -80,8 +80,8 @@ TEST(SecondBookWindow, ListsTheBooksSectionTitles)
     Program program{catalogue, content::WorkingDir(folder / "work")};
     const ui::ListBox& list = *program.forms().bookf().ListBox1;
     ASSERT_EQ(list.count(), 5);
-    EXPECT_EQ(list.item(1)->text(), "الباب الأول: القلم");
-    EXPECT_EQ(list.item(4)->text(), "خاتمة");
+    EXPECT_EQ(list.text(1), "الباب الأول: القلم");
+    EXPECT_EQ(list.text(4), "خاتمة");
 }
 
 }  // namespace
