@@ -47,7 +47,7 @@ Tbookf::Tbookf(ui::Application& app, const content::Catalogue& catalogue, const 
     setPicture(catalogue.find("jpg", "book").bytes(), catalogue.sharpPicture("book"), "book");
     const layout::BookWindow& at = layout::bookWindow;
 
-    ListBox1 = new ui::ListBox(this, at.sectionList, 13);
+    ListBox1 = new ui::ListBox(this, at.sectionList, at.sectionRowHeight);
     for (int section = 1; section <= content::kSectionCount; ++section)
         ListBox1->addItem(QString::fromUtf8(content::listTitle(section)));
     paintCream(ListBox1);

@@ -50,6 +50,7 @@ struct BookWindow {
     Button find{{720, 192, 73, 33}, u"ابحث"};
     Button print{{32, 555, 80, 28}, u"طباعة"};
     QRect sectionList{44, 57, 713, 112};
+    int sectionRowHeight = 13;
     QRect textView{45, 243, 711, 308};
     QRect termBox{569, 194, 141, 25};
     QStringView listHeading{u"الفهرس"};
@@ -64,6 +65,7 @@ struct SearchWindow {
     Button search{{360, 24, 65, 33}, u"ابحث"};
     QRect termBox{220, 30, 127, 21};
     QRect resultList{20, 74, 601, 142};
+    int resultRowHeight = 13;
     // Never shown, so nothing is drawn for it.
     QRect searchBuffer{8, 0, 185, 49};
     QStringView title{u"البحث في الكتاب"};

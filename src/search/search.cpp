@@ -41,7 +41,7 @@ Tsearchf::Tsearchf(ui::Application& app, const content::Catalogue& catalogue, co
     Edit1->setLayoutDirection(Qt::RightToLeft);
     Edit1->setFrame(false);
 
-    ListBox1 = new ui::ListBox(this, at.resultList, 13);
+    ListBox1 = new ui::ListBox(this, at.resultList, at.resultRowHeight);
 
     RichEdit1 = new ui::RichView(this);
     RichEdit1->setGeometry(at.searchBuffer);

@@ -15,8 +15,6 @@
 
 namespace ui {
 
-namespace {
-
 // The windows were laid out in "MS Sans Serif" 8 points, 11 pixels high: the desktop's sans face
 // at that pixel size keeps the same proportions.
 QFont windowFont()
@@ -25,8 +23,6 @@ QFont windowFont()
     font.setPixelSize(11);
     return font;
 }
-
-}  // namespace
 
 Form::Form(Application& app, const FormStyle& style) : QWidget(nullptr), app_(app), style_(style)
 {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include <QEventLoop>
+#include <QFont>
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
@@ -19,6 +20,9 @@
 namespace ui {
 
 class Application;
+
+// The font every window and its controls are laid out in.
+QFont windowFont();
 
 struct FormStyle {
     QSize clientSize;                 // as laid out, before any forced size

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "layout/layout.h"
+#include "small_book.h"
 #include "test_folder.h"
 
 namespace fs = std::filesystem;
@@ -21,51 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Line numbers matter: the messages below cite them.
-const std::string kDescription = R"([program]
-name = "kutub"
-desktop_id = "org.example.kutub"
-name_ar = "كتب"
-name_en = "Kutub"
-comment_ar = "كتاب صغير"
-comment_en = "A small book"
-
-[book]
-title = "العنوان"
-subtitle = "العنوان الفرعي"
-author = "المؤلف"
-publisher = "الناشر"
-
-[[section]]
-list_title = "تمهيد"
-search_title = "التمهيد"
-source = "s/1.txt"
-
-[[section]]
-list_title = "الأول"
-search_title = "الأول"
-source = "s/2.txt"
-
-[[section]]
-list_title = "الثاني"
-search_title = "الثاني"
-source = "s/3.txt"
-
-[[section]]
-list_title = "الثالث"
-search_title = "الثالث"
-source = "s/4.txt"
-
-[[section]]
-list_title = "الرابع"
-search_title = "الرابع"
-source = "s/5.txt"
-
-[[page]]
-file = "p/page.htm"
-
-[menu]
-entries = ["الفهرس", "بحث", "عن المؤلف"]
-)";
+const std::string& kDescription = kSmallBookDescription;
 
 const std::string kPage = "<html dir=\"rtl\">\n<head>\n<meta charset=\"windows-1256\">\n</head>\n"
                           "<body>\xed\xd5\n</body>\n</html>\n";  // "نص" in code page 1256

@@ -1,62 +1,18 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 #include "bookdesc/bookdesc.h"
+#include "small_book.h"
 #include "test_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A small, valid description with one page; each case below breaks one thing in it.
-const std::string kValid = R"([program]
-name = "kutub"
-desktop_id = "org.example.kutub"
-name_ar = "كتب"
-name_en = "Kutub"
-comment_ar = "كتاب صغير"
-comment_en = "A small book"
-
-[book]
-title = "العنوان"
-subtitle = "العنوان الفرعي"
-author = "المؤلف"
-publisher = "الناشر"
-
-[[section]]
-list_title = "تمهيد"
-search_title = "التمهيد"
-source = "s/1.txt"
-
-[[section]]
-list_title = "الأول"
-search_title = "الأول"
-source = "s/2.txt"
-
-[[section]]
-list_title = "الثاني"
-search_title = "الثاني"
-source = "s/3.txt"
-
-[[section]]
-list_title = "الثالث"
-search_title = "الثالث"
-source = "s/4.txt"
-
-[[section]]
-list_title = "الرابع"
-search_title = "الرابع"
-source = "../elsewhere/5.txt"
-
-[[page]]
-file = "p/one.htm"
-
-[menu]
-entries = ["الفهرس", "بحث", "عن المؤلف"]
-)";
 
 std::string replaced(std::string text, const std::string& from, const std::string& to)
 {
@@ -64,6 +20,15 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     EXPECT_NE(at, std::string::npos) << from;
     return text.replace(at, from.size(), to);
 }
+
+// A small, valid description with one page, its fifth source outside its folder; each case below
+// breaks one thing in it.
+const std::string kValid = [] {
+    std::string text = kSmallBookDescription;
+    for (const auto& [from, to] : {std::pair{"s/5.txt", "../elsewhere/5.txt"}, {"p/page.htm", "p/one.htm"}})
+        text.replace(text.find(from), std::string_view(from).size(), to);
+    return text;
+}();
 
 class Description : public ::testing::Test {
 protected:

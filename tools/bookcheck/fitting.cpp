@@ -1,6 +1,5 @@
 #include "checks.h"
 
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QStyle>
 #include <QWidget>
@@ -10,23 +9,12 @@
 
 #include "controls.h"
 #include "lettering.h"
+#include "ui/form.h"
 #include "ui/listbox.h"
 
 namespace bookcheck {
 
 namespace {
-
-// The windows' own font: the desktop's sans face at 11 pixels, as every window of the program
-// sets it.
-QFont windowFont()
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPixelSize(11);
-    return font;
-}
-
-// The book window's list row height.
-constexpr int kListRowHeight = 13;
 
 }  // namespace
 
@@ -34,8 +22,8 @@ void checkListTitle(const std::filesystem::path& description, const bookdesc::Te
 {
     // A list built as the book window builds it, so its margins are what the reader will see.
     QWidget window;
-    window.setFont(windowFont());
-    ui::ListBox list(&window, layout::bookWindow.sectionList, kListRowHeight);
+    window.setFont(ui::windowFont());
+    ui::ListBox list(&window, layout::bookWindow.sectionList, layout::bookWindow.sectionRowHeight);
     const QString text = QString::fromStdString(title.value);
     list.addItem(text);
     // The item view keeps a focus frame's margin and a pixel beside the text on either side.
