@@ -164,7 +164,9 @@ TEST_P(Restoring, ThroughAnyEntryBringsEveryWindowBackInOrderAndItsNextShowingNo
     bool checked = false;
     whileModal([&] {
         book.show();
-        EXPECT_TRUE(waitFor([&] { return normal(book); }));
+        // The search window's own showing may still be on its way to the window manager on a
+        // busy machine: a user minimises windows that are on the screen.
+        EXPECT_TRUE(waitFor([&] { return normal(search) && normal(book); }));
         app.minimize();
         EXPECT_TRUE(waitFor([&] { return iconic(menu) && iconic(search) && iconic(book); }));
         QTest::qWait(300);  // a click on the task bar comes after the program has seen itself go
