@@ -5,7 +5,6 @@
 // as the CSV format requires.
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,7 +13,7 @@
 #include <zlib.h>
 
 #include <QAbstractTextDocumentLayout>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -243,17 +242,23 @@ void LongestBlockWhileLayingOut(benchmark::State& state)
     reportCounters(state, 0);
 }
 
+// The book window showing the largest section, laid out and painted, its layout watched from here on.
+void showLargestSection(Windows& windows, LayoutWatch& layout)
+{
+    windows.showBook();
+    windows.clickRow(kLargestRow);
+    windows.paints.untilPainted();
+    windows.settle();
+    layout.watch(windows.bookf.RichEdit1->document());
+}
+
 // Closing the book window over a section read and showing it again, to the first paint; the
 // counter says how often the layout was redone on the way.
 void ShowSectionAgain(benchmark::State& state)
 {
     Windows windows(book());
-    windows.showBook();
-    windows.clickRow(kLargestRow);
-    windows.paints.untilPainted();
-    windows.settle();
     LayoutWatch layout;
-    layout.watch(windows.bookf.RichEdit1->document());
+    showLargestSection(windows, layout);
     for (auto _ : state) {
         state.PauseTiming();
         windows.bookf.closeForm();
@@ -268,12 +273,8 @@ void ShowSectionAgain(benchmark::State& state)
 void ClickSectionAgain(benchmark::State& state)
 {
     Windows windows(book());
-    windows.showBook();
-    windows.clickRow(kLargestRow);
-    windows.paints.untilPainted();
-    windows.settle();
     LayoutWatch layout;
-    layout.watch(windows.bookf.RichEdit1->document());
+    showLargestSection(windows, layout);
     for (auto _ : state) {
         windows.clickRow(kLargestRow);
         windows.paints.untilPainted();
@@ -320,13 +321,3 @@ BENCHMARK(ClickSectionAgain)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenSearchHit)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication qt(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,6 +1,5 @@
 // What showing a page costs in the page view: a shipped page, and pages of nested tables below
 // and past the nesting the view lays out (past it the cost must stay flat as nesting grows).
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -65,13 +64,3 @@ void NestedTables(benchmark::State& state)
 BENCHMARK(NestedTables)->Arg(2)->Arg(ui::kMaxTableNesting)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication qt(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,13 +2,11 @@
 // the sections it reads and scanning their plain text for the term. Every benchmark here reports
 // the same counters, as the CSV format requires.
 #include <array>
-#include <cstdlib>
 #include <filesystem>
 #include <string_view>
 
 #include <unistd.h>
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include "book/book.h"
@@ -118,13 +116,3 @@ BENCHMARK_CAPTURE(WholeBookSearch, letter_to_the_cap, "ا")->Unit(benchmark::kMi
 BENCHMARK_CAPTURE(SearchFloor, letter_to_the_cap, "ا")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication qt(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
