@@ -7,6 +7,7 @@
 #include "rtf/reader.h"
 #include "ui/application.h"
 #include "ui/bind.h"
+#include "error/messages.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ void Tsearchf::Button1Click()
     content::writeSection(workdir_, lastRead);
     ListBox1->addItems(lines);
     if (h == 0)
-        ui::showMessage(QStringLiteral("ليس هناك نتائج للبحث"));
+        ui::showMessage(QString::fromUtf8(kitab::message::kNoResults));
 }
 
 void Tsearchf::ListBox1DblClick()

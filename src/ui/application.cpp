@@ -8,6 +8,7 @@
 #include <QMessageBox>
 
 #include "ui/form.h"
+#include "error/messages.h"
 
 namespace ui {
 
@@ -119,7 +120,7 @@ void guard(const std::function<void()>& handler)
     } catch (const std::exception& e) {
         showError(QString::fromUtf8(e.what()));
     } catch (...) {
-        showError(QStringLiteral("Unknown error"));
+        showError(QString::fromUtf8(kitab::message::kUnknownError));
     }
 }
 
