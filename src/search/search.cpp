@@ -3,11 +3,11 @@
 #include "book/book.h"
 #include "content/titles.h"
 #include "content/unpack.h"
+#include "error/messages.h"
 #include "layout/layout.h"
 #include "rtf/reader.h"
 #include "ui/application.h"
 #include "ui/bind.h"
-#include "error/messages.h"
 
 namespace {
 

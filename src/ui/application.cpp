@@ -7,8 +7,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
-#include "ui/form.h"
 #include "error/messages.h"
+#include "ui/form.h"
 
 namespace ui {
 

@@ -66,7 +66,8 @@ struct BookWindow : testing::Test {
     void clickRow(int row)
     {
         ui::ListBox* list = bookf.ListBox1;
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(row, 0)).center());
         QCoreApplication::processEvents();
     }
     QString selected() const { return bookf.RichEdit1->textCursor().selectedText(); }
@@ -157,14 +158,16 @@ TEST_F(BookWindow, ARightClickOrAPressBelowTheItemsLeavesTheListAndTheTextAsThey
     const Step steps[] = {
         {"right-click another item",
          [&] {
-             QTest::mouseClick(list->viewport(), Qt::RightButton, {}, list->visualRect(list->model()->index(3, 0)).center());
+             QTest::mouseClick(list->viewport(), Qt::RightButton, {},
+                               list->visualRect(list->model()->index(3, 0)).center());
          }},
         {"click below the last item", [&] { QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, belowTheItems); }},
         {"drag from below the items onto one",
          [&] {
              QTest::mousePress(list->viewport(), Qt::LeftButton, {}, belowTheItems);
              QTest::mouseMove(list->viewport(), list->visualRect(list->model()->index(2, 0)).center());
-             QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(2, 0)).center());
+             QTest::mouseRelease(list->viewport(), Qt::LeftButton, {},
+                                 list->visualRect(list->model()->index(2, 0)).center());
          }},
     };
     for (const Step& step : steps) {

@@ -137,7 +137,8 @@ struct Faults : testing::TestWithParam<Fault> {
     void clickSection(int section)
     {
         ui::ListBox* list = bookf->ListBox1;
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(section - 1, 0)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(section - 1, 0)).center());
         QCoreApplication::processEvents();
     }
     // From the main menu: the book window is closed before the search window opens.
@@ -153,7 +154,8 @@ struct Faults : testing::TestWithParam<Fault> {
     {
         ui::ListBox* list = searchf->ListBox1;
         list->scrollTo(list->model()->index(row, 0));
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                           list->visualRect(list->model()->index(row, 0)).center());
         QCoreApplication::processEvents();
     }
     // A page entry of the main menu; a page that shows is closed again at once.

@@ -145,7 +145,8 @@ TEST_F(SearchWindow, StopsAtTheThousandthHitSoEveryLineOpens)
     ui::ListBox* list = searchf.ListBox1;
     for (const int row : {0, 1, Tsearchf::kHitTableSize - 1}) {
         SCOPED_TRACE(row);
-        EXPECT_EQ(list->visualRect(list->model()->index(row, 0)).height(), 13) << "every line keeps the list's row height";
+        EXPECT_EQ(list->visualRect(list->model()->index(row, 0)).height(), 13)
+            << "every line keeps the list's row height";
     }
     openLine(Tsearchf::kHitTableSize - 1);
     EXPECT_EQ(searchf.currentHit.hit_section, 5);

@@ -45,16 +45,14 @@ TEST_F(PrintQueueCheck, TellsAJobThatWasTakenFromNoneAndFromOneThatWasCancelled)
     createJob(queue);
     ui::PrintQueue check(QString::fromStdString(queue.name()));
     check.checkReady();
-    EXPECT_EQ(errorText([&] { check.checkJobTaken(); }),
-              kitab::format(kitab::message::kJobNotTaken, queue.name()))
+    EXPECT_EQ(errorText([&] { check.checkJobTaken(); }), kitab::format(kitab::message::kJobNotTaken, queue.name()))
         << "a job from before the check is not the one sent";
 
     const int sent = createJob(queue);
     EXPECT_EQ(errorText([&] { check.checkJobTaken(); }), "(no error)");
 
     ASSERT_EQ(cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.name().c_str(), sent, 0), IPP_STATUS_OK) << cupsLastErrorString();
-    EXPECT_EQ(errorText([&] { check.checkJobTaken(); }),
-              kitab::format(kitab::message::kJobCancelled, queue.name()));
+    EXPECT_EQ(errorText([&] { check.checkJobTaken(); }), kitab::format(kitab::message::kJobCancelled, queue.name()));
 }
 
 TEST_F(PrintQueueCheck, AMissingQueueOrDefaultIsNamedAsSuch)
