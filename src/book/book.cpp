@@ -8,6 +8,7 @@
 #include "content/titles.h"
 #include "content/unpack.h"
 #include "error/error.h"
+#include "error/messages.h"
 #include "layout/layout.h"
 #include "ui/application.h"
 #include "ui/bind.h"
@@ -147,7 +148,7 @@ void Tbookf::Button2Click()
     const int length = RichEdit1->textLength();
     const int pos = RichEdit1->find(term, start, length - start);
     if (pos == -1) {
-        ui::showMessage(QStringLiteral("ليس هناك نتائج للبحث"));
+        ui::showMessage(QString::fromUtf8(kitab::message::kNoResults));
         return;
     }
     RichEdit1->focus();
@@ -173,10 +174,10 @@ void Tbookf::printSection(QPrinter& printer)
     printer.setDocName(QStringLiteral("print"));
     const QRect pageRect = pageRectOn(printer);
     if (pageRect.isEmpty())
-        throw kitab::Error("The printer's page is too small to print on");
+        throw kitab::Error(kitab::message::kPageTooSmall);
     RichEdit1->print(printer, pageRect);
     if (printer.printerState() == QPrinter::Error)
-        throw kitab::Error("The printer reported an error");
+        throw kitab::Error(kitab::message::kPrinterError);
 }
 
 void Tbookf::Label5Click()
@@ -184,7 +185,7 @@ void Tbookf::Label5Click()
     ui::PrintQueue queue = ui::PrintQueue::defaultQueue();
     const QPrinterInfo printerInfo = QPrinterInfo::printerInfo(queue.printerName());
     if (printerInfo.isNull())
-        throw kitab::Error("There is no default printer currently selected");
+        throw kitab::Error(kitab::message::kNoDefaultPrinter);
     queue.checkReady();
     QPrinter printer(printerInfo, QPrinter::HighResolution);
     printSection(printer);

@@ -12,6 +12,7 @@
 #include "app/splash.h"
 #include "book/book.h"
 #include "content/resources.h"
+#include "content/shape.h"
 #include "content/workdir.h"
 #include "fixture_book.h"
 #include "html/html.h"
@@ -230,7 +231,7 @@ TEST_F(Sequence, EachPageEntryShowsItsOwnPageAndRemovesItsFileAfterwards)
     });
     at(900, [&] { QTest::mouseClick(splash.Image1, Qt::LeftButton); });
     EXPECT_EQ(run(), 0);
-    ASSERT_EQ(shown.size(), 3);
+    ASSERT_EQ(shown.size(), content::kMaxPageCount);
     EXPECT_TRUE(shown[0].contains(QString::fromUtf8("سليمان"))) << "the author's page";
     EXPECT_TRUE(shown[1].contains(QString::fromUtf8("مؤسسة الكتاب المضيء"))) << "the foundation's page";
     EXPECT_NE(shown[0], shown[1]);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "content/resources.h"
+#include "content/shape.h"
 #include "error/error.h"
 #include "html/html.h"
 #include "message_boxes.h"
@@ -78,7 +79,7 @@ TEST_P(EachPage, IsWrittenWhileShownInTheViewAndDeletedOnClose)
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, EachPage, testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Pages, EachPage, testing::Range(1, content::kMaxPageCount + 1));
 
 TEST_F(PageWindow, TheSameEntryTwiceShowsTheSamePageAndAnotherEntryInBetweenReplacesIt)
 {

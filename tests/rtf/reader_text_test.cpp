@@ -109,8 +109,8 @@ const TextCase kHexRuns[] = {
      "\u0627\u0644 ab\u0639c"},
     {"run_ends_at_a_control_word", R"({\rtf1\ansicpg1256 \'c7 x\tab\'e1})", "\u0627 x\t\u0644"},
     {"run_after_a_fallback_in_text", R"({\rtf1\ansicpg1256 \u1575?b\'e1})", "\u0627b\u0644"},
-    {"run_longer_than_the_reader_takes_at_once",
-     "{\\rtf1\\ansicpg1256 " + repeated("\\'c7\\'e1 ab ", 5000) + "}", repeated("\u0627\u0644 ab ", 5000)},
+    {"run_longer_than_the_reader_takes_at_once", "{\\rtf1\\ansicpg1256 " + repeated("\\'c7\\'e1 ab ", 5000) + "}",
+     repeated("\u0627\u0644 ab ", 5000)},
     {"long_text_then_a_run", "{\\rtf1\\ansicpg1256 " + repeated("a", 40000) + "\\'c7}",
      repeated("a", 40000) + "\u0627"},
 };

@@ -2,12 +2,12 @@
 #include <fstream>
 #include <vector>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QAbstractTextDocumentLayout>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
