@@ -17,7 +17,7 @@ public:
     ui::HotArea* Label2;  // minimise button
     ui::HotArea* Label3;  // back caption
 
-    // A page entry of the main menu: unpacks page 1..3, shows it modally, deletes its file.
+    // A page entry of the main menu: unpacks page 1..pageCount(), shows it modally, deletes its file.
     // A failure to unpack propagates before the window shows.
     void showPage(int page);
 

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "error/messages.h"
 #include "ui/endrequests.h"
 #include "ui/form.h"
 
@@ -122,7 +123,7 @@ void guard(const std::function<void()>& handler)
     } catch (const std::exception& e) {
         showError(QString::fromUtf8(e.what()));
     } catch (...) {
-        showError(QStringLiteral("Unknown error"));
+        showError(QString::fromUtf8(kitab::message::kUnknownError));
     }
 }
 

@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "content/resources.h"
+#include "content/shape.h"
 #include "error/error.h"
+#include "error/messages.h"
 #include "html/html.h"
 #include "message_boxes.h"
 #include "test_folder.h"
@@ -78,7 +80,7 @@ TEST_P(EachPage, IsWrittenWhileShownInTheViewAndDeletedOnClose)
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, EachPage, testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Pages, EachPage, testing::Range(1, content::kMaxPageCount + 1));
 
 TEST_F(PageWindow, TheSameEntryTwiceShowsTheSamePageAndAnotherEntryInBetweenReplacesIt)
 {
@@ -117,7 +119,7 @@ TEST_F(PageWindow, AMissingPageAbandonsTheEntryBeforeTheWindowShows)
         window.showPage(2);
         ADD_FAILURE() << "no error";
     } catch (const kitab::Error& error) {
-        EXPECT_STREQ(error.what(), "Resource first2 not found");
+        EXPECT_EQ(error.what(), kitab::format(kitab::message::kResourceNotFound, "first2"));
     }
     QCoreApplication::processEvents();
     EXPECT_FALSE(shown);
@@ -126,7 +128,8 @@ TEST_F(PageWindow, AMissingPageAbandonsTheEntryBeforeTheWindowShows)
     // Through the program's guard, the reader sees the error box and the program goes on.
     MessageBoxes boxes;
     ui::guard([&] { window.showPage(2); });
-    EXPECT_EQ(boxes.texts, QStringList{"Resource first2 not found"});
+    EXPECT_EQ(boxes.texts,
+              QStringList{QString::fromStdString(kitab::format(kitab::message::kResourceNotFound, "first2"))});
 }
 
 // The text lines of a picture of the view (runs of rows with ink) and how far each stays from
