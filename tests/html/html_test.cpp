@@ -140,7 +140,8 @@ TEST_F(PageWindow, AMissingPageAbandonsTheEntryBeforeTheWindowShows)
 }
 
 // A page of the test's own with a link to the web and one to mail, and a stand-in for the
-// desktop's opener on PATH that writes down what it was asked and ends with the status given.
+// desktop's opener alone on PATH that writes down what it was asked and ends with the status
+// given (shell built-ins only).
 struct PageLinks : PageWindow {
     const std::filesystem::path bin = folder.folder("bin");
     const std::filesystem::path asked = folder / "asked";
@@ -154,7 +155,8 @@ struct PageLinks : PageWindow {
         for (int i = 0; i < 80; ++i)
             html += "<p>فقرة " + std::to_string(i) + "</p>";
         std::ofstream(folder / "links.htm") << html << "</body></html>";
-        path.emplace("PATH", bin.string() + ":" + std::getenv("PATH"));
+        // Nothing else: the desktop's own opener, where it is installed, is never reached.
+        path.emplace("PATH", bin.string());
     }
     // No stand-in at all: no program on PATH opens anything.
     void standIn(int status)
