@@ -10,6 +10,7 @@
 
 #include "book/book.h"
 #include "content/unpack.h"
+#include "error/messages.h"
 #include "fixture_book.h"
 #include "message_boxes.h"
 #include "search/search.h"
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const QString kNoResults = QString::fromUtf8("ليس هناك نتائج للبحث");
+const QString kNoResults = QString::fromUtf8(kitab::message::kNoResults);
 const QString kGap(21, u' ');
 
 QString u8(const char* text)
