@@ -1,5 +1,6 @@
 #include "book/book.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include <QPrinter>
@@ -169,6 +170,25 @@ QRect Tbookf::pageRectOn(const QPrinter& printer)
     return kPageRect.intersected(QRect(0, 0, printer.width(), printer.height()));
 }
 
+int Tbookf::printResolutionFor(const QList<int>& offered)
+{
+    constexpr int wanted = 600;
+    // A printer that names no resolution is not held to one: the print goes out as a PDF, which
+    // it renders at whatever it prints at.
+    if (offered.isEmpty() || offered.contains(wanted))
+        return wanted;
+    // Nearest, and the finer of two as near: the block is then closest to the size it is meant to
+    // have on paper, and a coarser one is cut to the printable area anyway.
+    int nearest = 0;
+    for (const int dpi : offered) {
+        const int distance = std::abs(dpi - wanted);
+        const int best = std::abs(nearest - wanted);
+        if (dpi > 0 && (nearest == 0 || distance < best || (distance == best && dpi > nearest)))
+            nearest = dpi;
+    }
+    return nearest > 0 ? nearest : wanted;
+}
+
 void Tbookf::printSection(QPrinter& printer)
 {
     printer.setDocName(QStringLiteral("print"));
@@ -188,6 +208,7 @@ void Tbookf::Label5Click()
         throw kitab::Error(kitab::message::kNoDefaultPrinter);
     queue.checkReady();
     QPrinter printer(printerInfo, QPrinter::HighResolution);
+    printer.setResolution(printResolutionFor(printerInfo.supportedResolutions()));
     printSection(printer);
     queue.checkJobTaken();
 }

@@ -445,6 +445,30 @@ TEST(PageRectangle, Is4200By6300PrinterPixelsFrom100100AndStaysOnThePrintableAre
     }
 }
 
+TEST(PrintResolution, Is600DpiUnlessThePrinterOffersNoneThenTheOneOfItsOwnNearest)
+{
+    const struct {
+        QList<int> offered;
+        int asked;
+    } cases[] = {
+        {{150, 300, 600, 1200, 2400}, 600},
+        {{600}, 600},
+        {{}, 600},  // a printer that names none
+        {{300}, 300},
+        {{1200}, 1200},
+        {{150, 300, 1200}, 300},
+        {{360, 720, 1440}, 720},
+        {{300, 900}, 900},  // as near: the finer
+        {{0, 1200}, 1200},  // what could not be read is no resolution
+    };
+    for (const auto& c : cases) {
+        QStringList offered;
+        for (const int dpi : c.offered)
+            offered << QString::number(dpi);
+        EXPECT_EQ(Tbookf::printResolutionFor(c.offered), c.asked) << offered.join(' ').toStdString();
+    }
+}
+
 TEST_F(BookWindow, PrintingWithoutAPrinterIsAnErrorBoxAndTheWindowStaysAsItWas)
 {
     showBook();
