@@ -25,7 +25,6 @@ import xml.etree.ElementTree as ElementTree
 import zipfile
 
 BOOK = pathlib.Path(__file__).resolve().parents[2] / "assets" / "book"
-SECTIONS = range(1, 6)
 
 HEADER = ("{\\rtf1\\ansi\\ansicpg1256\\deff0\\deflang1025"
           "{\\fonttbl{\\f0\\fnil\\fcharset178 Simplified Arabic;}}\n"
@@ -33,7 +32,8 @@ HEADER = ("{\\rtf1\\ansi\\ansicpg1256\\deff0\\deflang1025"
 
 HEADING, SUBHEADING, VERSE, BODY = "heading", "subheading", "verse", "body"
 
-# Longest marker first so "## " is not taken for "# ".
+# The first marker a line starts with gives its kind, so the empty one, body text, comes last.
+# ("## x" does not start with "# ": the two headings cannot be taken for each other.)
 MARKERS = [("## ", SUBHEADING), ("# ", HEADING), ("> ", VERSE), ("", BODY)]
 
 # Each kind's paragraph opening and the words that close what it opened.
@@ -762,12 +762,10 @@ def convert_one(source, output):
 
 
 def regenerate():
-    found = False
-    for n in SECTIONS:
-        source = BOOK / "source" / f"{n}.txt"
-        if not source.exists():
-            continue
-        found = True
+    # The shipped book's sections, numbered as its description names them: N.txt is trialN.rtf.
+    sources = sorted((p for p in (BOOK / "source").glob("*.txt") if p.stem.isdigit()), key=lambda p: int(p.stem))
+    for source in sources:
+        n = source.stem
         try:
             rtf, paragraphs = convert(source)
         except SourceError as error:
@@ -775,7 +773,7 @@ def regenerate():
         (BOOK / f"trial{n}.rtf").write_bytes(rtf.encode("ascii"))
         chars = sum(len(p.text()) for p in paragraphs)
         print(f"trial{n}.rtf: {chars} characters of text, {len(rtf)} bytes of RTF")
-    if not found:
+    if not sources:
         sys.exit(f"mkbook: no source in {BOOK / 'source'}")
 
 
