@@ -26,6 +26,18 @@ function(kitab_add_book library description)
         COMMENT "Reading the book description ${description}"
         VERBATIM)
 
+    # The book check, pictures aside, before the artwork: every fault of the description, its
+    # sections and its pages is said, with its place, before anything is painted. The step that
+    # embeds checks all again with the pictures painted and the sections the build converted.
+    set(checked ${out}/checked-before-painting)
+    add_custom_command(
+        OUTPUT ${checked}
+        COMMAND ${KITAB_BOOK_TOOL_ENV} $<TARGET_FILE:bookcheck> --before-painting ${description}
+        COMMAND ${CMAKE_COMMAND} -E touch ${checked}
+        DEPENDS bookcheck ${description} ${manifest} ${KITAB_BOOK_TOOLS}/mkbook/mkbook.py
+        COMMENT "Checking the book ${description}"
+        VERBATIM)
+
     set(pictures ${out}/pictures)
     set(picture_files)
     foreach(picture splash main book search page)
@@ -38,7 +50,7 @@ function(kitab_add_book library description)
         OUTPUT ${picture_files}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${pictures}
         COMMAND ${KITAB_BOOK_TOOL_ENV} $<TARGET_FILE:artwork> ${description} ${pictures}
-        DEPENDS artwork ${description}
+        DEPENDS artwork ${description} ${checked}
         COMMENT "Painting the pictures of ${description}"
         VERBATIM)
 
