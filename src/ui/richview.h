@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "rtf/document.h"
+#include "ui/zoom.h"
 
 class QPagedPaintDevice;
 
@@ -49,14 +50,32 @@ public:
     // kitab::Error when the device cannot be painted on.
     void print(QPagedPaintDevice& device, const QRect& pageRect);
 
+    // The text's size, which holds for every document the view shows from now on; printing and
+    // copying stay at the book's own size. A zoom that changes the size keeps the caret in view
+    // when it was, else the line at the top.
+    int zoomPercent() const { return zoom_.percent(); }
+    void zoom(ZoomStep step);
+
+    // Where the caret is, on the screen, kept inside the visible text: where a popup menu asked
+    // for from the keyboard opens.
+    QPoint caretOnScreen() const;
+
     // Whether the whole text is in the shown document yet: a long section goes in a slice at a
     // time after its first screen, so the event loop keeps turning.
     bool contentComplete() const;
 
+signals:
+    // The reader asked for the popup menu: a right click where the pointer is, or the Menu key or
+    // Shift+F10 at the caret.
+    void popupRequested(const QPoint& globalPosition);
+
 protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    QMimeData* createMimeDataFromSelection() const override;
 
 private:
     // A view that is never shown (the search buffer) answers from the cached text alone; the
@@ -78,6 +97,7 @@ private:
     std::size_t builtParagraphs_ = 0;
     qint64 builtLength_ = 0;  // the document's length in positions
     QTimer fillTimer_;
+    Zoom zoom_;
     bool documentBuilt_ = true;
     int pendingStart_ = 0;
     int pendingLength_ = 0;

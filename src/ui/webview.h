@@ -7,6 +7,8 @@
 #include <QTextBrowser>
 #include <QUrl>
 
+#include "ui/zoom.h"
+
 namespace ui {
 
 // Qt lays a table out again for each table around it, so the time to show a page about doubles
@@ -25,7 +27,14 @@ public:
 
     QString text() const { return toPlainText(); }
 
+    // The page's text size, which holds for every page shown from now on; the pictures and the
+    // tables' own widths keep theirs, and the text reflows inside them.
+    int zoomPercent() const { return zoom_.percent(); }
+    void zoom(ZoomStep step);
+
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     // Pictures and style sheets come only from the page's folder; nothing else is fetched.
     QVariant loadResource(int type, const QUrl& name) override;
 
@@ -36,6 +45,7 @@ private:
     void applyDirection(const QString& html);
 
     QUrl page_;
+    Zoom zoom_;
     QString folder_;  // canonical, with a trailing separator
 };
 
