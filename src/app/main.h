@@ -28,8 +28,8 @@ public:
     ui::HotArea* Label11;   // exit caption
     ui::Highlight* Shape1;  // the hot area the keys are on; hidden until a key moves it
 
-    // The book's entries in reading order, right to left being top to bottom: five, or fewer for
-    // a book with fewer pages.
+    // The book's entries in reading order, right to left being top to bottom: kMaxEntryCount, or
+    // fewer for a book with fewer pages.
     std::vector<ui::HotArea*> entries() const;
     // What the keys step through: the entries, then the exit caption and the minimise button.
     std::vector<ui::HotArea*> keyCycle() const;

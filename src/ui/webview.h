@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QFont>
 #include <QString>
 #include <QTextBrowser>
 #include <QUrl>
@@ -32,6 +33,10 @@ public:
     int zoomPercent() const { return zoom_.percent(); }
     void zoom(ZoomStep step);
 
+signals:
+    // A link to the web or to mail was followed: the page stays, the address is for the desktop.
+    void linkLeavesBook(const QUrl& address);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -53,5 +58,8 @@ private:
 // near the top; a page that declares none is UTF-8 if it decodes as such, else windows-1256.
 // Bytes the charset does not define become U+FFFD.
 QString decodeHtml(QByteArrayView bytes);
+
+// The font a page is shown in where it names none: a Naskh face, first of those installed.
+QFont pageFont();
 
 }  // namespace ui

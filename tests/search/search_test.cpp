@@ -1,13 +1,16 @@
 // The search window and opening its hits, on the offscreen platform over a small book.
 #include <filesystem>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
 
 #include "book/book.h"
 #include "content/unpack.h"
+#include "error/messages.h"
 #include "fixture_book.h"
 #include "message_boxes.h"
 #include "search/search.h"
@@ -19,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const QString kNoResults = QString::fromUtf8("ليس هناك نتائج للبحث");
+const QString kNoResults = QString::fromUtf8(kitab::message::kNoResults);
 const QString kGap(21, u' ');
 
 QString u8(const char* text)
@@ -144,7 +147,8 @@ TEST_F(SearchWindow, StopsAtTheThousandthHitSoEveryLineOpens)
     ui::ListBox* list = searchf.ListBox1;
     for (const int row : {0, 1, Tsearchf::kHitTableSize - 1}) {
         SCOPED_TRACE(row);
-        EXPECT_EQ(list->visualRect(list->model()->index(row, 0)).height(), 13) << "every line keeps the list's row height";
+        EXPECT_EQ(list->visualRect(list->model()->index(row, 0)).height(), 13)
+            << "every line keeps the list's row height";
     }
     openLine(Tsearchf::kHitTableSize - 1);
     EXPECT_EQ(searchf.currentHit.hit_section, 5);
@@ -184,6 +188,32 @@ TEST_F(SearchWindow, OpeningAHitShowsItsSectionSelectedAndHighlightedOverTheSear
     EXPECT_EQ(bookf.ListBox1->itemIndex(), 2);
     EXPECT_EQ(bookf.RichEdit1->selStart(), 10);
     EXPECT_EQ(bookf.RichEdit1->selLength(), 4);
+}
+
+TEST_F(SearchWindow, AfterASearchTheSectionsAreLaidOutAheadAndTheLastHitOpensSelectedInViewWithNoLayoutAgain)
+{
+    search(u8("ط"));
+    ui::RichView& view = *bookf.RichEdit1;
+    QElapsedTimer clock;
+    clock.start();
+    while (!view.preparedAll() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(view.preparedAll()) << "laid out ahead though the book window was never shown";
+    EXPECT_EQ(view.keptDocuments(), 5u);
+
+    const int last = searchf.ListBox1->count() - 1;
+    const Tser_table& hit = searchf.hit(last + 1);
+    ASSERT_EQ(hit.section, 5);
+    int layoutUpdates = 0;
+    for (const QTextDocument* kept : view.findChildren<QTextDocument*>(Qt::FindDirectChildrenOnly))
+        QObject::connect(kept->documentLayout(), &QAbstractTextDocumentLayout::update, &view, [&] { ++layoutUpdates; });
+    openLine(last);
+    ASSERT_TRUE(bookf.isVisible());
+    EXPECT_EQ(view.textCursor().selectedText(), u8("ط"));
+    EXPECT_EQ(view.selStart(), hit.start);
+    EXPECT_TRUE(view.viewport()->rect().contains(view.cursorRect())) << "the hit is scrolled into view";
+    EXPECT_EQ(bookf.ListBox1->itemIndex(), 4);
+    EXPECT_EQ(layoutUpdates, 0) << "shown as it was laid out while the book window was hidden";
 }
 
 // Enter keeps running the search from the result list, so Space opens the selected line there;
