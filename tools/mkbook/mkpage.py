@@ -13,6 +13,8 @@ import pathlib
 import re
 import sys
 
+import limits
+
 # As the page view does: the charset is looked for near the top, outside comments.
 SCAN = 2048
 COMMENT = re.compile(r"<!--.*?(-->|$)", re.S)
@@ -93,12 +95,9 @@ def main():
     if len(sys.argv) != 3:
         sys.exit("usage: mkpage.py SOURCE OUTPUT")
     source, output = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
-    try:
-        data = source.read_bytes()
-    except OSError as error:
-        sys.exit(f"{source}:1: cannot be read ({error.strerror})")
+    converted = limits.outside_limits(source, lambda: convert(limits.read(source, "the page")))
     output.parent.mkdir(parents=True, exist_ok=True)
-    output.write_bytes(convert(data))
+    output.write_bytes(converted)
 
 
 if __name__ == "__main__":
