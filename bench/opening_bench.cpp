@@ -139,8 +139,7 @@ struct Windows {
     {
         bookf.readHitFrom(&searchf.currentHit);
     }
-    std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("kitab-bench-" + std::to_string(::getpid()));
+    std::filesystem::path root = std::filesystem::temp_directory_path() / ("kitab-bench-" + std::to_string(::getpid()));
     content::WorkingDir workdir{root};
     ui::Application app;
     Tbookf bookf;

@@ -1,6 +1,7 @@
 // Program entry. The only arguments read are --help and --version, which answer on standard
 // output without opening a window; everything else is left to Qt. The environment only picks the
 // window system.
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -28,7 +29,7 @@ bool answerInformationRequest(int argc, char** argv)
         }
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             // The pages are about the author, the publisher and the author's works, in that order.
-            static constexpr const char* pages[] = {
+            static constexpr std::array<const char*, content::kMaxPageCount> pages = {
                 "a page about the author",
                 "two pages about the author and the publisher",
                 "three pages about the author, the publisher and the author's works",
@@ -43,7 +44,7 @@ bool answerInformationRequest(int argc, char** argv)
                         "\n"
                         "  -h, --help     print this help and exit\n"
                         "      --version  print the version and exit\n",
-                        name.c_str(), book.c_str(), pages[content::pageCount() - 1]);
+                        name.c_str(), book.c_str(), pages.at(static_cast<std::size_t>(content::pageCount() - 1)));
             return true;
         }
     }
@@ -56,7 +57,8 @@ int main(int argc, char** argv)
 {
     if (answerInformationRequest(argc, argv))
         return std::fflush(stdout) == 0 ? 0 : 1;
-    askForWindowSystem();
+    if (!askForWindowSystem())
+        return 1;
     QApplication qt(argc, argv);
     QGuiApplication::setDesktopFileName(QString::fromUtf8(content::desktopId()));
     installArabicQtTranslations(qt);

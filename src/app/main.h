@@ -28,8 +28,8 @@ public:
     ui::HotArea* Label11;   // exit caption
     ui::Highlight* Shape1;  // the entry the keys are on; hidden until a key moves it
 
-    // The book's entries in reading order, right to left being top to bottom: five, or fewer for
-    // a book with fewer pages.
+    // The book's entries in reading order, right to left being top to bottom: kMaxEntryCount, or
+    // fewer for a book with fewer pages.
     std::vector<ui::HotArea*> entries() const;
     // The entry the keys are on, or -1 before a key has chosen one.
     int highlighted() const { return highlighted_; }

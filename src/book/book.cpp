@@ -1,5 +1,6 @@
 #include "book/book.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include <QPrinter>
@@ -8,6 +9,7 @@
 #include "content/titles.h"
 #include "content/unpack.h"
 #include "error/error.h"
+#include "error/messages.h"
 #include "layout/layout.h"
 #include "ui/application.h"
 #include "ui/bind.h"
@@ -147,7 +149,7 @@ void Tbookf::Button2Click()
     const int length = RichEdit1->textLength();
     const int pos = RichEdit1->find(term, start, length - start);
     if (pos == -1) {
-        ui::showMessage(QStringLiteral("ليس هناك نتائج للبحث"));
+        ui::showMessage(QString::fromUtf8(kitab::message::kNoResults));
         return;
     }
     RichEdit1->focus();
@@ -168,15 +170,34 @@ QRect Tbookf::pageRectOn(const QPrinter& printer)
     return kPageRect.intersected(QRect(0, 0, printer.width(), printer.height()));
 }
 
+int Tbookf::printResolutionFor(const QList<int>& offered)
+{
+    constexpr int wanted = 600;
+    // A printer that names no resolution is not held to one: the print goes out as a PDF, which
+    // it renders at whatever it prints at.
+    if (offered.isEmpty() || offered.contains(wanted))
+        return wanted;
+    // Nearest, and the finer of two as near: the block is then closest to the size it is meant to
+    // have on paper, and a coarser one is cut to the printable area anyway.
+    int nearest = 0;
+    for (const int dpi : offered) {
+        const int distance = std::abs(dpi - wanted);
+        const int best = std::abs(nearest - wanted);
+        if (dpi > 0 && (nearest == 0 || distance < best || (distance == best && dpi > nearest)))
+            nearest = dpi;
+    }
+    return nearest > 0 ? nearest : wanted;
+}
+
 void Tbookf::printSection(QPrinter& printer)
 {
     printer.setDocName(QStringLiteral("print"));
     const QRect pageRect = pageRectOn(printer);
     if (pageRect.isEmpty())
-        throw kitab::Error("The printer's page is too small to print on");
+        throw kitab::Error(kitab::message::kPageTooSmall);
     RichEdit1->print(printer, pageRect);
     if (printer.printerState() == QPrinter::Error)
-        throw kitab::Error("The printer reported an error");
+        throw kitab::Error(kitab::message::kPrinterError);
 }
 
 void Tbookf::Label5Click()
@@ -184,9 +205,10 @@ void Tbookf::Label5Click()
     ui::PrintQueue queue = ui::PrintQueue::defaultQueue();
     const QPrinterInfo printerInfo = QPrinterInfo::printerInfo(queue.printerName());
     if (printerInfo.isNull())
-        throw kitab::Error("There is no default printer currently selected");
+        throw kitab::Error(kitab::message::kNoDefaultPrinter);
     queue.checkReady();
     QPrinter printer(printerInfo, QPrinter::HighResolution);
+    printer.setResolution(printResolutionFor(printerInfo.supportedResolutions()));
     printSection(printer);
     queue.checkJobTaken();
 }

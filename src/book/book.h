@@ -29,6 +29,10 @@ public:
     // Where the section goes on that printer, in its pixels: 4200 x 6300 from (100, 100), cut to
     // the printable area.
     static QRect pageRectOn(const QPrinter& printer);
+    // The resolution the print caption asks of a printer offering `offered` (dots per inch):
+    // 600, where the page rectangle is a 7 x 10.5 inch block that fills an A4 or Letter page with
+    // its margins; where 600 is not offered, the printer's own, the one offered nearest to it.
+    static int printResolutionFor(const QList<int>& offered);
 
     ui::ListBox* ListBox1;
     ui::RichView* RichEdit1;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "error/error.h"
+#include "error/messages.h"
 
 namespace content {
 
@@ -35,7 +36,7 @@ const Resource& Catalogue::find(std::string_view type, std::string_view name) co
 {
     if (const Resource* r = lookup(type, name))
         return *r;
-    throw kitab::Error(kitab::format("Resource %s not found", name));
+    throw kitab::Error(kitab::format(kitab::message::kResourceNotFound, name));
 }
 
 bool Catalogue::contains(std::string_view type, std::string_view name) const

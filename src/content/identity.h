@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include "content/shape.h"
+
 namespace content {
 
 // The command and file name: "kitab" for the shipped book.
@@ -18,7 +20,7 @@ std::string_view englishTitle();
 
 // The main menu's captions, top to bottom: the contents, the search, then one per page.
 std::span<const std::string_view> menuEntries();
-// The information pages, 1 to 3: page k is the resource "first<k>".
+// The information pages, 1 to kMaxPageCount: page k is the resource "first<k>".
 int pageCount();
 
 }  // namespace content

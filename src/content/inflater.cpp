@@ -3,6 +3,7 @@
 #include <string>
 
 #include "error/error.h"
+#include "error/messages.h"
 
 namespace content {
 
@@ -10,9 +11,7 @@ namespace {
 
 [[noreturn]] void fail(const z_stream& stream, int code)
 {
-    std::string text = "zlib: ";
-    text += stream.msg ? stream.msg : zError(code);
-    throw kitab::Error(text);
+    throw kitab::Error(kitab::format(kitab::message::kDamagedSection, stream.msg ? stream.msg : zError(code)));
 }
 
 }  // namespace

@@ -3,11 +3,11 @@
 
 #include <string_view>
 
+#include "content/shape.h"
+
 namespace content {
 
-inline constexpr int kSectionCount = 5;
-
-// Section 1 is the introduction; 2..5 are chapters one to four. UTF-8.
+// Section 1 is the introduction; 2..kSectionCount are the chapters. UTF-8.
 std::string_view listTitle(int section);    // as the book window's list shows it
 std::string_view searchTitle(int section);  // as a search result line names it
 

@@ -10,6 +10,7 @@
 
 #include "content/identity.h"
 #include "error/error.h"
+#include "error/messages.h"
 
 namespace content {
 
@@ -98,7 +99,7 @@ OutputFile::OutputFile(const WorkingDir& dir, const fs::path& file) : path_(file
 {
     const auto fail = [&] {
         release();
-        throw kitab::Error(kitab::format("Cannot create file %s", path_.string()));
+        throw kitab::Error(kitab::format(kitab::message::kCannotCreateFile, path_.string()));
     };
     if (!isFileOf(dir, file))
         fail();
@@ -145,7 +146,7 @@ void OutputFile::failWrite()
     fd_ = -1;
     ::unlinkat(folder_, path_.filename().c_str(), 0);
     release();
-    throw kitab::Error(kitab::format("Cannot write file %s", path_.string()));
+    throw kitab::Error(kitab::format(kitab::message::kCannotWriteFile, path_.string()));
 }
 
 void OutputFile::write(const void* data, std::size_t size)

@@ -20,7 +20,7 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path scratchFile() const { return path_ / "5.rtf"; }
-    std::filesystem::path pageFile(int page) const;  // page 1..3 -> "1.htm".."3.htm"
+    std::filesystem::path pageFile(int page) const;  // page k -> "k.htm"
 
     // Creates the folder; never reports failure (a later file creation reports it instead).
     void make() const noexcept;

@@ -3,6 +3,7 @@
 
 #include "content/catalogue.h"
 #include "content/workdir.h"
+#include "ui/desktopopener.h"
 #include "ui/form.h"
 #include "ui/hotarea.h"
 #include "ui/webview.h"
@@ -17,7 +18,7 @@ public:
     ui::HotArea* Label2;  // minimise button
     ui::HotArea* Label3;  // back caption
 
-    // A page entry of the main menu: unpacks page 1..3, shows it modally, deletes its file.
+    // A page entry of the main menu: unpacks page 1..pageCount(), shows it modally, deletes its file.
     // A failure to unpack propagates before the window shows.
     void showPage(int page);
 
@@ -27,7 +28,10 @@ protected:
 private:
     void Label1Click();
     void Label2Click();
+    void WebBrowser1LinkLeavesBook(const QUrl& address);
+    void OpenerFailed(const QUrl& address);
 
     const content::Catalogue& catalogue_;
     const content::WorkingDir workdir_;
+    ui::DesktopOpener* opener_;
 };

@@ -9,6 +9,8 @@
 
 #include <array>
 
+#include "content/shape.h"
+
 namespace layout {
 
 // A hot area over a drawn button. The caption is drawn on the buttons that carry text, and it
@@ -26,9 +28,9 @@ struct Splash {
 struct MainMenu {
     QSize clientSize{640, 480};
     QSize pictureSize{640, 480};
-    // Contents, search, and the three information pages, top to bottom. Their captions are the
-    // book's (content/identity.h); a book with fewer pages leaves the last places empty.
-    std::array<QRect, 5> entries{{
+    // Contents, search, and the information pages, top to bottom. Their captions are the book's
+    // (content/identity.h); a book with fewer pages leaves the last places empty.
+    std::array<QRect, content::kMaxEntryCount> entries{{
         {496, 56, 129, 49},
         {496, 136, 129, 49},
         {496, 216, 129, 49},

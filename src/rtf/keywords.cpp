@@ -274,9 +274,9 @@ constexpr bool byName(const KeywordEntry& a, const KeywordEntry& b)
 }
 // Sorted, so that a word listed twice shows up beside itself.
 static_assert(std::is_sorted(kKeywords.begin(), kKeywords.end(), byName));
-static_assert(std::adjacent_find(kKeywords.begin(), kKeywords.end(),
-                                 [](const KeywordEntry& a, const KeywordEntry& b) { return a.name == b.name; }) ==
-              kKeywords.end());
+static_assert(std::adjacent_find(kKeywords.begin(), kKeywords.end(), [](const KeywordEntry& a, const KeywordEntry& b) {
+                  return a.name == b.name;
+              }) == kKeywords.end());
 
 // Every control word of a file is looked up, so the lookup is a hash and one compare rather than
 // a binary search of string compares. FNV-1a over the name; open addressing, at most a quarter
@@ -309,7 +309,8 @@ constexpr auto kSlotTable = [] {
 
 const KeywordEntry* findKeyword(std::string_view name)
 {
-    for (std::size_t slot = hashOf(name) & (kSlots - 1); kSlotTable[slot] != kEmptySlot; slot = (slot + 1) & (kSlots - 1)) {
+    for (std::size_t slot = hashOf(name) & (kSlots - 1); kSlotTable[slot] != kEmptySlot;
+         slot = (slot + 1) & (kSlots - 1)) {
         const KeywordEntry& entry = kKeywords[kSlotTable[slot] - 1];
         if (entry.name == name)
             return &entry;

@@ -3,6 +3,7 @@
 #include "book/book.h"
 #include "content/titles.h"
 #include "content/unpack.h"
+#include "error/messages.h"
 #include "layout/layout.h"
 #include "rtf/reader.h"
 #include "ui/application.h"
@@ -125,7 +126,7 @@ void Tsearchf::Button1Click()
     content::writeSection(workdir_, lastRead);
     ListBox1->addItems(lines);
     if (h == 0)
-        ui::showMessage(QStringLiteral("ليس هناك نتائج للبحث"));
+        ui::showMessage(QString::fromUtf8(kitab::message::kNoResults));
 }
 
 void Tsearchf::ListBox1DblClick()

@@ -8,6 +8,7 @@
 
 #include "book/current_hit.h"
 #include "content/catalogue.h"
+#include "content/shape.h"
 #include "content/workdir.h"
 #include "ui/form.h"
 #include "ui/hotarea.h"
@@ -20,7 +21,7 @@ class Tbookf;
 struct Tser_table {
     int start = 0;    // position in its section, as a text view position
     int length = 0;   // the term's length
-    int section = 0;  // 1..5
+    int section = 0;  // 1..content::kSectionCount
     QString title;    // the section's title, as the line shows it
 };
 
@@ -59,5 +60,5 @@ private:
     const content::WorkingDir workdir_;
     Tbookf& bookf_;
     std::array<Tser_table, kHitTableSize> hitTable_;
-    std::array<QString, 5> titles_;
+    std::array<QString, content::kSectionCount> titles_;
 };

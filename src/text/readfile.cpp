@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "error/error.h"
+#include "error/messages.h"
 
 namespace text {
 
@@ -40,17 +41,18 @@ std::string sizeText(std::size_t bytes)
 
 std::string readDocument(const std::filesystem::path& path, std::size_t limit)
 {
-    const auto fail = [&](std::string_view pattern) { throw kitab::Error(kitab::format(pattern, path.string())); };
+    const auto fail = [&](std::string_view pattern) {
+        throw kitab::Error(kitab::format(pattern, path.string(), sizeText(limit)));
+    };
     // Non-blocking: opening a pipe with no writer must not wait for one.
     const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0)
-        fail("Cannot open file %s");
+        fail(kitab::message::kCannotOpenFile);
     struct stat st {};
     if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        fail("Cannot open file %s: it is not a regular file");
-    const std::string tooLarge = "Cannot open file %s: it is larger than " + sizeText(limit);
+        fail(kitab::message::kNotARegularFile);
     if (static_cast<std::size_t>(st.st_size) > limit)
-        fail(tooLarge);
+        fail(kitab::message::kFileTooLarge);
 
     // One byte more than the size, so the end is seen without growing; a file that grows while
     // it is read (or says it is empty, as some kernel files do) is still held to the limit.
@@ -59,14 +61,14 @@ std::string readDocument(const std::filesystem::path& path, std::size_t limit)
     while (true) {
         if (filled == bytes.size()) {
             if (filled > limit)
-                fail(tooLarge);
+                fail(kitab::message::kFileTooLarge);
             bytes.resize(std::min(limit + 1, bytes.size() * 2));
         }
         const ssize_t n = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            fail("Cannot read file %s");
+            fail(kitab::message::kCannotReadFile);
         if (n == 0)
             break;
         filled += static_cast<std::size_t>(n);

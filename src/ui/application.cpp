@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "error/messages.h"
+#include "ui/endrequests.h"
 #include "ui/form.h"
 
 namespace ui {
@@ -64,6 +66,8 @@ void Application::activated(Form* form)
 int Application::run()
 {
     terminated_ = false;
+    // Asked to end by a signal, the program ends as from its menu, with the shell's status for it.
+    const EndRequests endRequests([this](int signal) { terminate(128 + signal); });
     if (Form* main = mainForm())
         main->show();
     if (terminated_)
@@ -119,7 +123,7 @@ void guard(const std::function<void()>& handler)
     } catch (const std::exception& e) {
         showError(QString::fromUtf8(e.what()));
     } catch (...) {
-        showError(QStringLiteral("Unknown error"));
+        showError(QString::fromUtf8(kitab::message::kUnknownError));
     }
 }
 

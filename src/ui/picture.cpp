@@ -10,6 +10,7 @@
 #include <jpeglib.h>
 
 #include "error/error.h"
+#include "error/messages.h"
 
 namespace ui {
 
@@ -58,7 +59,7 @@ void cmykToRgb(const JSAMPLE* cmyk, unsigned char* rgb, JDIMENSION width, bool i
 
 QImage decodeJpeg(std::span<const unsigned char> bytes, std::string_view name)
 {
-    const std::string failure = kitab::format("The picture %s is damaged and cannot be shown", name);
+    const std::string failure = kitab::format(kitab::message::kDamagedPicture, name);
     jpeg_decompress_struct info{};
     ErrorManager errors{};
     info.err = jpeg_std_error(&errors.base);

@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 
 #include "error/error.h"
+#include "error/messages.h"
 
 namespace ui {
 
@@ -36,7 +37,7 @@ void resolve(void* library, const char* name, Function& function)
 {
     function = reinterpret_cast<Function>(::dlsym(library, name));
     if (!function)
-        throw kitab::Error(kitab::format("The printing library has no %s", name));
+        throw kitab::Error(kitab::format(kitab::message::kPrintingLibraryLacks, name));
 }
 
 Cups loadCups()
@@ -44,7 +45,7 @@ Cups loadCups()
     // Version 2 is libcups's interface since CUPS 1.2, and the one the header above declares.
     void* library = ::dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
     if (!library)
-        throw kitab::Error("The printing library (libcups) cannot be loaded");
+        throw kitab::Error(kitab::message::kNoPrintingLibrary);
     Cups cups{};
     resolve(library, "cupsGetNamedDest", cups.getNamedDest);
     resolve(library, "cupsFreeDests", cups.freeDests);
@@ -77,7 +78,7 @@ constexpr int kConnectTimeoutMs = 30000;
 
 [[noreturn]] void throwUnreachable()
 {
-    throw kitab::Error("The print server cannot be reached");
+    throw kitab::Error(kitab::message::kPrintServerUnreachable);
 }
 
 // libcups answers a server that is gone and a printer that is missing alike, with a null
@@ -89,8 +90,8 @@ DestPtr namedDest(http_t* server, const char* queue, const char* instance)
         if (cups().lastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
             throwUnreachable();
         if (!queue)
-            throw kitab::Error("There is no default printer currently selected");
-        throw kitab::Error(kitab::format("The printer %s is not known to the print server", queue));
+            throw kitab::Error(kitab::message::kNoDefaultPrinter);
+        throw kitab::Error(kitab::format(kitab::message::kUnknownPrinter, queue));
     }
     return dest;
 }
@@ -172,9 +173,9 @@ void PrintQueue::checkReady()
 {
     const DestPtr dest = namedDest(server_.get(), queue_.c_str(), instance_.empty() ? nullptr : instance_.c_str());
     if (option(*dest, "printer-is-accepting-jobs") == "false")
-        throw kitab::Error(kitab::format("The printer %s is not accepting jobs", queue_));
+        throw kitab::Error(kitab::format(kitab::message::kPrinterNotAccepting, queue_));
     if (option(*dest, "printer-state") == std::to_string(IPP_PSTATE_STOPPED))
-        throw kitab::Error(kitab::format("The printer %s is stopped", queue_));
+        throw kitab::Error(kitab::format(kitab::message::kPrinterIsStopped, queue_));
     const OwnJobs jobs(server_.get(), queue_);
     jobBefore_ = jobs.newest() ? jobs.newest()->id : 0;
 }
@@ -184,11 +185,11 @@ void PrintQueue::checkJobTaken() const
     const OwnJobs jobs(server_.get(), queue_);
     const cups_job_t* sent = jobs.newest();
     if (!sent || sent->id <= jobBefore_)
-        throw kitab::Error(kitab::format("The printer %s did not take the job", queue_));
+        throw kitab::Error(kitab::format(kitab::message::kJobNotTaken, queue_));
     if (sent->state == IPP_JSTATE_CANCELED)
-        throw kitab::Error(kitab::format("The print job on %s was cancelled", queue_));
+        throw kitab::Error(kitab::format(kitab::message::kJobCancelled, queue_));
     if (sent->state == IPP_JSTATE_ABORTED)
-        throw kitab::Error(kitab::format("The print job on %s was aborted", queue_));
+        throw kitab::Error(kitab::format(kitab::message::kJobAborted, queue_));
 }
 
 }  // namespace ui

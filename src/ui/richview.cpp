@@ -16,6 +16,7 @@
 #include <QTextDocument>
 
 #include "error/error.h"
+#include "error/messages.h"
 #include "rtf/reader.h"
 #include "text/readfile.h"
 
@@ -351,18 +352,18 @@ void RichView::print(QPagedPaintDevice& device, const QRect& pageRect)
     doc->setPageSize(pageRect.size());
     QPainter painter;
     if (!painter.begin(&device))
-        throw kitab::Error("The printer cannot be used");
+        throw kitab::Error(kitab::message::kPrinterCannotBeUsed);
     const int pages = doc->pageCount();
     for (int page = 0; page < pages; ++page) {
         if (page > 0 && !device.newPage())
-            throw kitab::Error("The printer stopped");
+            throw kitab::Error(kitab::message::kPrinterStopped);
         painter.save();
         painter.translate(pageRect.left(), pageRect.top() - page * pageRect.height());
         doc->drawContents(&painter, QRectF(0, page * pageRect.height(), pageRect.width(), pageRect.height()));
         painter.restore();
     }
     if (!painter.end())
-        throw kitab::Error("The printer stopped");
+        throw kitab::Error(kitab::message::kPrinterStopped);
 }
 
 void RichView::keyPressEvent(QKeyEvent* event)

@@ -4,7 +4,6 @@
 #include <optional>
 #include <vector>
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -405,10 +404,11 @@ void WebView::followLink(const QUrl& link)
             scrollToAnchor(target.fragment());
         return;
     }
-    // The reader's own browser opens what lies outside the page; other schemes go nowhere.
+    // The reader's own browser opens what lies outside the page; a local file or any other scheme
+    // goes nowhere.
     static const QStringList outside = {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto")};
     if (outside.contains(target.scheme(), Qt::CaseInsensitive))
-        QDesktopServices::openUrl(target);
+        emit linkLeavesBook(target);
 }
 
 }  // namespace ui

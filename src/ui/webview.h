@@ -25,6 +25,10 @@ public:
 
     QString text() const { return toPlainText(); }
 
+signals:
+    // A link to the web or to mail was followed: the page stays, the address is for the desktop.
+    void linkLeavesBook(const QUrl& address);
+
 protected:
     // Pictures and style sheets come only from the page's folder; nothing else is fetched.
     QVariant loadResource(int type, const QUrl& name) override;

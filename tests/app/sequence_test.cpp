@@ -12,7 +12,10 @@
 #include "app/splash.h"
 #include "book/book.h"
 #include "content/resources.h"
+#include "content/shape.h"
 #include "content/workdir.h"
+#include "error/error.h"
+#include "error/messages.h"
 #include "fixture_book.h"
 #include "html/html.h"
 #include "message_boxes.h"
@@ -52,7 +55,8 @@ TEST(Start, ADamagedPictureOfALaterWindowIsToldAndEndsTheProgram)
     Program program{book.catalogue(), content::WorkingDir{folder / "work"}};
     QTimer::singleShot(15000, [&] { program.app().terminate(); });
     EXPECT_EQ(program.run(), 1);
-    EXPECT_EQ(boxes.texts, QStringList{"The picture search is damaged and cannot be shown"});
+    EXPECT_EQ(boxes.texts,
+              QStringList{QString::fromStdString(kitab::format(kitab::message::kDamagedPicture, "search"))});
 }
 
 // The splash alone is made before it is painted; the other windows follow it, in their order, with
@@ -230,7 +234,7 @@ TEST_F(Sequence, EachPageEntryShowsItsOwnPageAndRemovesItsFileAfterwards)
     });
     at(900, [&] { QTest::mouseClick(splash.Image1, Qt::LeftButton); });
     EXPECT_EQ(run(), 0);
-    ASSERT_EQ(shown.size(), 3);
+    ASSERT_EQ(shown.size(), content::kMaxPageCount);
     EXPECT_TRUE(shown[0].contains(QString::fromUtf8("سليمان"))) << "the author's page";
     EXPECT_TRUE(shown[1].contains(QString::fromUtf8("مؤسسة الكتاب المضيء"))) << "the foundation's page";
     EXPECT_NE(shown[0], shown[1]);

@@ -16,8 +16,10 @@
 #include <gtest/gtest.h>
 
 #include "book/book.h"
+#include "content/shape.h"
 #include "cups_queues.h"
 #include "error/error.h"
+#include "error/messages.h"
 #include "fixture_book.h"
 #include "message_boxes.h"
 #include "test_folder.h"
@@ -27,7 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const QString kNoResults = QString::fromUtf8("ليس هناك نتائج للبحث");
+const QString kNoResults = QString::fromUtf8(kitab::message::kNoResults);
 
 QStringList words(int count, const QString& stem)
 {
@@ -64,7 +66,8 @@ struct BookWindow : testing::Test {
     void clickRow(int row)
     {
         ui::ListBox* list = bookf.ListBox1;
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(row, 0)).center());
         QCoreApplication::processEvents();
     }
     QString selected() const { return bookf.RichEdit1->textCursor().selectedText(); }
@@ -79,9 +82,9 @@ struct BookWindow : testing::Test {
 
 TEST_F(BookWindow, ShowsTheFiveTitlesAndComesUpEmptyTheFirstTime)
 {
-    ASSERT_EQ(bookf.ListBox1->count(), 5);
+    ASSERT_EQ(bookf.ListBox1->count(), content::kSectionCount);
     EXPECT_EQ(bookf.ListBox1->text(0), QString::fromUtf8("مقدمة"));
-    EXPECT_EQ(bookf.ListBox1->text(4), QString::fromUtf8("الفصل الرابع: مكتبة البيت"));
+    EXPECT_EQ(bookf.ListBox1->text(content::kSectionCount - 1), QString::fromUtf8("الفصل الرابع: مكتبة البيت"));
     showBook();
     EXPECT_EQ(bookf.size(), QSize(800, 600));
     EXPECT_EQ(bookf.ListBox1->itemIndex(), -1);
@@ -155,14 +158,16 @@ TEST_F(BookWindow, ARightClickOrAPressBelowTheItemsLeavesTheListAndTheTextAsThey
     const Step steps[] = {
         {"right-click another item",
          [&] {
-             QTest::mouseClick(list->viewport(), Qt::RightButton, {}, list->visualRect(list->model()->index(3, 0)).center());
+             QTest::mouseClick(list->viewport(), Qt::RightButton, {},
+                               list->visualRect(list->model()->index(3, 0)).center());
          }},
         {"click below the last item", [&] { QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, belowTheItems); }},
         {"drag from below the items onto one",
          [&] {
              QTest::mousePress(list->viewport(), Qt::LeftButton, {}, belowTheItems);
              QTest::mouseMove(list->viewport(), list->visualRect(list->model()->index(2, 0)).center());
-             QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(2, 0)).center());
+             QTest::mouseRelease(list->viewport(), Qt::LeftButton, {},
+                                 list->visualRect(list->model()->index(2, 0)).center());
          }},
     };
     for (const Step& step : steps) {
@@ -400,7 +405,7 @@ TEST_F(BookWindow, TheAccessibleTreeNamesTheWindowItsControlsAndItsButtons)
     };
     EXPECT_EQ(named, expected);
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(bookf.RichEdit1)->state().readOnly);
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(bookf.ListBox1)->childCount(), 5);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(bookf.ListBox1)->childCount(), content::kSectionCount);
 }
 
 // Printing into a PDF runs the print caption's own path with a PDF printer in place of the default one.
@@ -437,6 +442,30 @@ TEST(PageRectangle, Is4200By6300PrinterPixelsFrom100100AndStaysOnThePrintableAre
         // Right 4300 and bottom 6400, those edges outside, or the end of the printable area.
         EXPECT_EQ(rect.x() + rect.width(), std::min(4300, printer.width()));
         EXPECT_EQ(rect.y() + rect.height(), std::min(6400, printer.height()));
+    }
+}
+
+TEST(PrintResolution, Is600DpiUnlessThePrinterOffersNoneThenTheOneOfItsOwnNearest)
+{
+    const struct {
+        QList<int> offered;
+        int asked;
+    } cases[] = {
+        {{150, 300, 600, 1200, 2400}, 600},
+        {{600}, 600},
+        {{}, 600},  // a printer that names none
+        {{300}, 300},
+        {{1200}, 1200},
+        {{150, 300, 1200}, 300},
+        {{360, 720, 1440}, 720},
+        {{300, 900}, 900},  // as near: the finer
+        {{0, 1200}, 1200},  // what could not be read is no resolution
+    };
+    for (const auto& c : cases) {
+        QStringList offered;
+        for (const int dpi : c.offered)
+            offered << QString::number(dpi);
+        EXPECT_EQ(Tbookf::printResolutionFor(c.offered), c.asked) << offered.join(' ').toStdString();
     }
 }
 
@@ -509,11 +538,11 @@ TEST_F(BookPrinting, AQueueThatRefusesOrAServerThatIsGoneIsAnErrorBoxAndNoJob)
     enum class Fault { rejecting, disabled, noServer };
     const struct {
         Fault fault;
-        std::string message;  // %s: the queue's name
+        std::string_view message;  // %s: the queue's name
     } cases[] = {
-        {Fault::rejecting, "The printer %s is not accepting jobs"},
-        {Fault::disabled, "The printer %s is stopped"},
-        {Fault::noServer, "The print server cannot be reached"},
+        {Fault::rejecting, kitab::message::kPrinterNotAccepting},
+        {Fault::disabled, kitab::message::kPrinterIsStopped},
+        {Fault::noServer, kitab::message::kPrintServerUnreachable},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

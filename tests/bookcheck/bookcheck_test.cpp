@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include "content/shape.h"
 #include "layout/layout.h"
 #include "small_book.h"
 #include "test_folder.h"
@@ -74,7 +75,7 @@ public:
     void SetUp() override
     {
         write(folder / "book.toml", kDescription);
-        for (int n = 1; n <= 5; ++n)
+        for (int n = 1; n <= content::kSectionCount; ++n)
             write(folder / "s" / (std::to_string(n) + ".txt"), "# عنوان\nسطر من الكتاب\n");
         write(folder / "p/page.htm", kPage);
         fs::create_directories(folder / "pictures");
@@ -90,7 +91,7 @@ public:
     // Converts the sections as the build does, then checks the book.
     Result check()
     {
-        for (int n = 1; n <= 5; ++n) {
+        for (int n = 1; n <= content::kSectionCount; ++n) {
             const Result converted =
                 run(QStringLiteral(PYTHON), {QStringLiteral(MKBOOK), path("s/" + std::to_string(n) + ".txt"),
                                              path("out/trial" + std::to_string(n) + ".rtf")});

@@ -20,6 +20,8 @@
 
 #include "book/book.h"
 #include "cups_queues.h"
+#include "error/error.h"
+#include "error/messages.h"
 #include "fixture_book.h"
 #include "html/html.h"
 #include "message_boxes.h"
@@ -27,6 +29,8 @@
 #include "ui/application.h"
 
 namespace fs = std::filesystem;
+namespace message = kitab::message;
+using kitab::format;
 
 namespace {
 
@@ -133,7 +137,8 @@ struct Faults : testing::TestWithParam<Fault> {
     void clickSection(int section)
     {
         ui::ListBox* list = bookf->ListBox1;
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(section - 1, 0)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(section - 1, 0)).center());
         QCoreApplication::processEvents();
     }
     // From the main menu: the book window is closed before the search window opens.
@@ -149,7 +154,8 @@ struct Faults : testing::TestWithParam<Fault> {
     {
         ui::ListBox* list = searchf->ListBox1;
         list->scrollTo(list->model()->index(row, 0));
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                           list->visualRect(list->model()->index(row, 0)).center());
         QCoreApplication::processEvents();
     }
     // A page entry of the main menu; a page that shows is closed again at once.
@@ -254,7 +260,7 @@ const Fault kFaults[] = {
              b.replace("RTF", "TRIAL3", damagedAtTheEnd(FixtureBook::deflate(FixtureBook::rtf({u8("كيف نقرأ")}))));
          },
      .act = readSection(3),
-     .message = "zlib: incorrect data check",
+     .message = format(message::kDamagedSection, "incorrect data check"),
      .view = kIntroduction,
      .folder = {"5.rtf"},  // left incomplete, replaced by the next unpacking
      .check =
@@ -270,7 +276,7 @@ const Fault kFaults[] = {
                        damagedAtTheEnd(FixtureBook::deflate(FixtureBook::rtf({u8("كيف نقرأ الكتاب")}))));
          },
      .act = searchFor(u8("الكتاب")),
-     .message = "zlib: incorrect data check",
+     .message = format(message::kDamagedSection, "incorrect data check"),
      .view = kIntroduction,
      .folder = {"5.rtf"},
      .check =
@@ -281,20 +287,20 @@ const Fault kFaults[] = {
     {.name = "MissingSection",
      .damage = [](FixtureBook& b) { b.remove("RTF", "TRIAL4"); },
      .act = readSection(4),
-     .message = "Resource trial4 not found",
+     .message = format(message::kResourceNotFound, "trial4"),
      .view = kIntroduction,
      .folder = {"5.rtf"},  // made before the section is looked up, empty
      .check = [](Faults& f) { EXPECT_EQ(fs::file_size(f.workdir.scratchFile()), 0u); }},
     {.name = "MissingPage",
      .damage = [](FixtureBook& b) { b.remove("HTM", "FIRST2"); },
      .act = openPage(2),
-     .message = "Resource first2 not found",
+     .message = format(message::kResourceNotFound, "first2"),
      .view = kIntroduction,
      .folder = {}},
     {.name = "FolderCannotBeMade",
      .plant = [](Faults& f) { replaceFolderWith(f, [](const fs::path& at) { std::ofstream(at) << kOutsideContent; }); },
      .act = readSection(2),
-     .message = "Cannot create file $WORK/5.rtf",
+     .message = format(message::kCannotCreateFile, "$WORK/5.rtf"),
      .view = kIntroduction,
      .check = [](Faults& f) { EXPECT_EQ(readFile(f.workdir.path()), kOutsideContent) << "the file in its place"; }},
     {.name = "FolderIsFull",
@@ -309,7 +315,7 @@ const Fault kFaults[] = {
              f.mounts.push_back(f.workdir.path());
          },
      .act = readSection(2),
-     .message = "Cannot write file $WORK/5.rtf",
+     .message = format(message::kCannotWriteFile, "$WORK/5.rtf"),
      .view = kIntroduction,
      .folder = {}},
     {.name = "FolderIsALink",
@@ -318,19 +324,19 @@ const Fault kFaults[] = {
              replaceFolderWith(f, [&](const fs::path& at) { fs::create_directory_symlink(f.outside, at); });
          },
      .act = openPage(1),
-     .message = "Cannot create file $WORK/1.htm",
+     .message = format(message::kCannotCreateFile, "$WORK/1.htm"),
      .view = kIntroduction},
     {.name = "FolderHoldsALink",
      .plant = [](Faults& f) { fs::create_symlink(f.outside / "5.rtf", f.workdir.scratchFile()); },
      .act = readSection(2),
-     .message = "Cannot create file $WORK/5.rtf",
+     .message = format(message::kCannotCreateFile, "$WORK/5.rtf"),
      .view = kIntroduction,
      .folder = {"5.rtf"},
      .check = [](Faults& f) { EXPECT_TRUE(fs::is_symlink(f.workdir.scratchFile())) << "the link is left as it was"; }},
     {.name = "FolderHoldsAHardLink",
      .plant = [](Faults& f) { fs::create_hard_link(f.outside / "5.rtf", f.workdir.scratchFile()); },
      .act = searchFor(kHitLetter),
-     .message = "Cannot create file $WORK/5.rtf",
+     .message = format(message::kCannotCreateFile, "$WORK/5.rtf"),
      .view = kIntroduction,
      .folder = {"5.rtf"},
      .check = [](Faults& f) { EXPECT_EQ(f.searchf->ListBox1->count(), 0) << "and no no-results message"; }},
@@ -342,7 +348,7 @@ const Fault kFaults[] = {
              fs::create_hard_link(f.outside / "5.rtf", f.workdir.scratchFile());
              f.openLine(1);
          },
-     .message = "Cannot create file $WORK/5.rtf",
+     .message = format(message::kCannotCreateFile, "$WORK/5.rtf"),
      .view = kIntroduction,
      .folder = {"5.rtf"},
      .check =
@@ -354,13 +360,13 @@ const Fault kFaults[] = {
      .needsRoot = true,
      .plant = [](Faults& f) { ASSERT_EQ(::chown(f.workdir.path().c_str(), 65534, 65534), 0); },
      .act = readSection(2),
-     .message = "Cannot create file $WORK/5.rtf",
+     .message = format(message::kCannotCreateFile, "$WORK/5.rtf"),
      .view = kIntroduction,
      .folder = {}},
     {.name = "FolderIsOpenToOthers",
      .plant = [](Faults& f) { fs::permissions(f.workdir.path(), kOpenToOthers); },
      .act = readSection(2),
-     .message = "Cannot create file $WORK/5.rtf",
+     .message = format(message::kCannotCreateFile, "$WORK/5.rtf"),
      .view = kIntroduction,
      .folder = {},
      .check =
@@ -374,10 +380,10 @@ const Fault kFaults[] = {
              jpeg.resize(jpeg.size() / 2);
              b.replace("JPG", "BOOK", jpeg);
          },
-     .message = "The picture book is damaged and cannot be shown"},
+     .message = format(message::kDamagedPicture, "book")},
     {.name = "PictureThatIsNotAJpeg",
      .damage = [](FixtureBook& b) { b.replace("JPG", "BOOK", assetBytes("assets/pictures/icon.png")); },
-     .message = "The picture book is damaged and cannot be shown"},
+     .message = format(message::kDamagedPicture, "book")},
     {.name = "FourColourPicture",
      .damage = [](FixtureBook& b) { b.replace("JPG", "BOOK", assetBytes("tests/ui/fixtures/cmyk-adobe.jpg")); },
      .view = kIntroduction,
@@ -427,7 +433,7 @@ const Fault kFaults[] = {
      .needsPrintQueue = true,
      .plant = [](Faults& f) { f.defaultQueue().reject(); },
      .act = print(),
-     .message = "The printer $QUEUE is not accepting jobs",
+     .message = format(message::kPrinterNotAccepting, "$QUEUE"),
      .view = kIntroduction,
      .folder = {},
      .check = bookWindowStays},
@@ -435,7 +441,7 @@ const Fault kFaults[] = {
      .needsPrintQueue = true,
      .plant = [](Faults& f) { f.defaultQueue().disable(); },
      .act = print(),
-     .message = "The printer $QUEUE is stopped",
+     .message = format(message::kPrinterIsStopped, "$QUEUE"),
      .view = kIntroduction,
      .folder = {},
      .check = bookWindowStays},
@@ -448,7 +454,7 @@ const Fault kFaults[] = {
              f.bookf->Label5->click();
              f.deadServer.reset();
          },
-     .message = "The print server cannot be reached",
+     .message = std::string(message::kPrintServerUnreachable),
      .view = kIntroduction,
      .folder = {},
      .check = bookWindowStays},

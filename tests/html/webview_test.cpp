@@ -4,7 +4,6 @@
 #include <string>
 
 #include <QAbstractTextDocumentLayout>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFontInfo>
 #include <QImage>
@@ -363,25 +362,18 @@ TEST_F(View, ReadsPicturesFromThePagesFolderAndNothingElse)
     EXPECT_TRUE(css.toByteArray().isEmpty()) << "nor a style sheet from outside";
 }
 
-// Stands in for the desktop's browser.
-class Browser : public QObject {
-    Q_OBJECT
-public:
+// What the view hands on to the desktop, in order.
+struct HandedOn : QObject {
     QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
 };
 
-// Every scheme the view may hand on, and file: besides, reaches the stand-in, never the desktop.
-const char* const kHandedSchemes[] = {"http", "https", "mailto", "file"};
-
 struct Links : View {
-    Browser browser;
+    HandedOn browser;
     const std::filesystem::path folder = testFolder.folder("links");
     Links()
     {
-        for (const char* scheme : kHandedSchemes)
-            QDesktopServices::setUrlHandler(scheme, &browser, "open");
+        QObject::connect(&view, &ui::WebView::linkLeavesBook, &browser,
+                         [this](const QUrl& address) { browser.opened.append(address); });
         std::string html = "<html dir=\"rtl\"><head><meta charset=\"utf-8\"></head><body>"
                            "<p><a href=\"#end\">إلى الآخر</a></p>"
                            "<p><a href=\"https://example.org/\">موقع المؤسسة</a></p>"
@@ -396,11 +388,6 @@ struct Links : View {
         writeFile(folder / "other.htm", "<html><body><p>other</p></body></html>");
         view.navigate(qpath(folder / "page.htm"));
         window.show();
-    }
-    ~Links() override
-    {
-        for (const char* scheme : kHandedSchemes)
-            QDesktopServices::unsetUrlHandler(scheme);
     }
     void click(const char* caption)
     {
@@ -440,5 +427,3 @@ TEST_F(Links, ALinkOutOfThePageGoesToTheDesktopsBrowserAndTheViewStays)
 }
 
 }  // namespace
-
-#include "webview_test.moc"

@@ -39,8 +39,8 @@ TEST(Keywords, EachIsFoundByItsExactName)
 TEST(Keywords, NearMissesAndNamelessWordsAreUnknown)
 {
     const std::string tooLong(rtf::kMaxKeywordLength + 1, 'b');
-    for (const std::string_view name : std::initializer_list<std::string_view>{"", "B", "bb", "pa", "pard0", "fonttb", "fonttbll", "zwnjx", "zz",
-                                        std::string_view(tooLong)}) {
+    for (const std::string_view name : std::initializer_list<std::string_view>{
+             "", "B", "bb", "pa", "pard0", "fonttb", "fonttbll", "zwnjx", "zz", std::string_view(tooLong)}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(rtf::findKeyword(name), nullptr);
     }

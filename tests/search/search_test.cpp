@@ -8,6 +8,7 @@
 
 #include "book/book.h"
 #include "content/unpack.h"
+#include "error/messages.h"
 #include "fixture_book.h"
 #include "message_boxes.h"
 #include "search/search.h"
@@ -19,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const QString kNoResults = QString::fromUtf8("ليس هناك نتائج للبحث");
+const QString kNoResults = QString::fromUtf8(kitab::message::kNoResults);
 const QString kGap(21, u' ');
 
 QString u8(const char* text)
@@ -144,7 +145,8 @@ TEST_F(SearchWindow, StopsAtTheThousandthHitSoEveryLineOpens)
     ui::ListBox* list = searchf.ListBox1;
     for (const int row : {0, 1, Tsearchf::kHitTableSize - 1}) {
         SCOPED_TRACE(row);
-        EXPECT_EQ(list->visualRect(list->model()->index(row, 0)).height(), 13) << "every line keeps the list's row height";
+        EXPECT_EQ(list->visualRect(list->model()->index(row, 0)).height(), 13)
+            << "every line keeps the list's row height";
     }
     openLine(Tsearchf::kHitTableSize - 1);
     EXPECT_EQ(searchf.currentHit.hit_section, 5);

@@ -79,7 +79,7 @@ TEST(SecondBookWindow, ListsTheBooksSectionTitles)
     const content::Catalogue catalogue{content::embeddedResources()};
     Program program{catalogue, content::WorkingDir(folder / "work")};
     const ui::ListBox& list = *program.forms().bookf().ListBox1;
-    ASSERT_EQ(list.count(), 5);
+    ASSERT_EQ(list.count(), content::kSectionCount);
     EXPECT_EQ(list.text(1), "الباب الأول: القلم");
     EXPECT_EQ(list.text(4), "خاتمة");
 }

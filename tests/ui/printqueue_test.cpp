@@ -10,6 +10,7 @@
 
 #include "cups_queues.h"
 #include "error/error.h"
+#include "error/messages.h"
 #include "ui/printqueue.h"
 
 namespace {
@@ -44,25 +45,23 @@ TEST_F(PrintQueueCheck, TellsAJobThatWasTakenFromNoneAndFromOneThatWasCancelled)
     createJob(queue);
     ui::PrintQueue check(QString::fromStdString(queue.name()));
     check.checkReady();
-    EXPECT_EQ(errorText([&] { check.checkJobTaken(); }),
-              kitab::format("The printer %s did not take the job", queue.name()))
+    EXPECT_EQ(errorText([&] { check.checkJobTaken(); }), kitab::format(kitab::message::kJobNotTaken, queue.name()))
         << "a job from before the check is not the one sent";
 
     const int sent = createJob(queue);
     EXPECT_EQ(errorText([&] { check.checkJobTaken(); }), "(no error)");
 
     ASSERT_EQ(cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.name().c_str(), sent, 0), IPP_STATUS_OK) << cupsLastErrorString();
-    EXPECT_EQ(errorText([&] { check.checkJobTaken(); }),
-              kitab::format("The print job on %s was cancelled", queue.name()));
+    EXPECT_EQ(errorText([&] { check.checkJobTaken(); }), kitab::format(kitab::message::kJobCancelled, queue.name()));
 }
 
 TEST_F(PrintQueueCheck, AMissingQueueOrDefaultIsNamedAsSuch)
 {
     const std::string missing = "KitabMissing-" + std::to_string(::getpid());
     EXPECT_EQ(errorText([&] { ui::PrintQueue(QString::fromStdString(missing)).checkReady(); }),
-              kitab::format("The printer %s is not known to the print server", missing));
+              kitab::format(kitab::message::kUnknownPrinter, missing));
     const UserDefaultPrinter printer(missing);
-    EXPECT_EQ(errorText([] { ui::PrintQueue::defaultQueue(); }), "There is no default printer currently selected");
+    EXPECT_EQ(errorText([] { ui::PrintQueue::defaultQueue(); }), kitab::message::kNoDefaultPrinter);
 }
 
 }  // namespace

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "content/shape.h"
+
 namespace bookdesc {
 
-inline constexpr std::size_t kSectionCount = 5;
-// The main menu's entries: the contents, the search, then one per page.
-inline constexpr std::size_t kFixedEntryCount = 2;
-inline constexpr std::size_t kMaxPageCount = 3;
+// The book's shape (content/shape.h) as the sizes of the description's lists.
+inline constexpr std::size_t kSectionCount = content::kSectionCount;
+inline constexpr std::size_t kFixedEntryCount = content::kFixedEntryCount;
+inline constexpr std::size_t kMaxPageCount = content::kMaxPageCount;
 
 // A bad description: the text names the file, the line and the cause.
 class Error : public std::runtime_error {

@@ -1,0 +1,54 @@
+// Every text the reader can see in a box, named once: the code that throws and the tests that
+// expect a text both name the constant, so a changed wording changes everywhere at once. A %s
+// takes an argument (kitab::format), in order.
+#pragma once
+
+#include <string_view>
+
+namespace kitab::message {
+
+// The message box a search without a hit shows (UTF-8).
+inline constexpr std::string_view kNoResults = "ليس هناك نتائج للبحث";
+
+// What the guard shows for an exception that carries no text of ours.
+inline constexpr std::string_view kUnknownError = "Unknown error";
+
+// The embedded resources and the working folder.
+inline constexpr std::string_view kResourceNotFound = "Resource %s not found";
+inline constexpr std::string_view kCannotCreateFile = "Cannot create file %s";
+inline constexpr std::string_view kCannotWriteFile = "Cannot write file %s";
+// A section whose compressed stream is damaged: zlib's own message follows.
+inline constexpr std::string_view kDamagedSection = "zlib: %s";
+
+// Reading a document whole.
+inline constexpr std::string_view kCannotOpenFile = "Cannot open file %s";
+inline constexpr std::string_view kNotARegularFile = "Cannot open file %s: it is not a regular file";
+// The second %s is the limit, as "64 MB" or "1000 bytes".
+inline constexpr std::string_view kFileTooLarge = "Cannot open file %s: it is larger than %s";
+inline constexpr std::string_view kCannotReadFile = "Cannot read file %s";
+
+// A page's link to the web or to mail that no program of the desktop takes (%s: the address).
+inline constexpr std::string_view kNoProgramForAddress = "No program can open the address %s";
+
+// The window pictures.
+inline constexpr std::string_view kDamagedPicture = "The picture %s is damaged and cannot be shown";
+
+// Printing: the printer itself.
+inline constexpr std::string_view kNoDefaultPrinter = "There is no default printer currently selected";
+inline constexpr std::string_view kPrinterCannotBeUsed = "The printer cannot be used";
+inline constexpr std::string_view kPrinterStopped = "The printer stopped";
+inline constexpr std::string_view kPageTooSmall = "The printer's page is too small to print on";
+inline constexpr std::string_view kPrinterError = "The printer reported an error";
+
+// Printing: what the print server answers (the %s is the queue's name).
+inline constexpr std::string_view kNoPrintingLibrary = "The printing library (libcups) cannot be loaded";
+inline constexpr std::string_view kPrintingLibraryLacks = "The printing library has no %s";
+inline constexpr std::string_view kPrintServerUnreachable = "The print server cannot be reached";
+inline constexpr std::string_view kUnknownPrinter = "The printer %s is not known to the print server";
+inline constexpr std::string_view kPrinterNotAccepting = "The printer %s is not accepting jobs";
+inline constexpr std::string_view kPrinterIsStopped = "The printer %s is stopped";
+inline constexpr std::string_view kJobNotTaken = "The printer %s did not take the job";
+inline constexpr std::string_view kJobCancelled = "The print job on %s was cancelled";
+inline constexpr std::string_view kJobAborted = "The print job on %s was aborted";
+
+}  // namespace kitab::message
