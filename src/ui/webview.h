@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QFont>
 #include <QString>
 #include <QTextBrowser>
 #include <QUrl>
@@ -47,5 +48,8 @@ private:
 // near the top; a page that declares none is UTF-8 if it decodes as such, else windows-1256.
 // Bytes the charset does not define become U+FFFD.
 QString decodeHtml(QByteArrayView bytes);
+
+// The font a page is shown in where it names none: a Naskh face, first of those installed.
+QFont pageFont();
 
 }  // namespace ui

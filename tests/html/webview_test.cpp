@@ -67,6 +67,8 @@ TEST(DecodeHtml, FollowsTheByteOrderMarkThenTheDeclaredCharsetThenUtf8ThenWindow
          "<meta charset=iso-8859-6>" + kaf},
         {"UTF-16LE mark", "\xFF\xFE\x43\x06"s, kaf},
         {"UTF-16BE mark", "\xFE\xFF\x06\x43"s, kaf},
+        {"UTF-16LE without a mark, opening with a tag", "<\0p\0>\0\x43\x06"s, "<p>" + kaf},
+        {"UTF-16BE without a mark, opening with a tag", "\0<\0p\0>\x06\x43"s, "<p>" + kaf},
         {"meta charset, double quotes", "<meta charset=\"iso-8859-6\">\xE3", "<meta charset=\"iso-8859-6\">" + kaf},
         {"meta charset, single quotes, upper case and spaces", "<META CHARSET = 'ISO-8859-6' >\xE3",
          "<META CHARSET = 'ISO-8859-6' >" + kaf},

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The converters against hostile publishers' files, each built here in the test's own folder:
 every one is refused with one "file:line: cause" line, in little memory and at once, where it
-used to take gigabytes, minutes or end in a traceback."""
+used to take gigabytes, minutes or end in a traceback.
+
+    limits_test.py MKPAGE    (the page converter's executable)"""
 import os
 import pathlib
 import resource
@@ -13,7 +15,8 @@ import zipfile
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 TOOLS = ROOT / "tools" / "mkbook"
-MKBOOK, MKPAGE = TOOLS / "mkbook.py", TOOLS / "mkpage.py"
+MKBOOK = TOOLS / "mkbook.py"
+MKPAGE = pathlib.Path(sys.argv.pop(1)) if len(sys.argv) > 1 else None
 
 # Far below what the files used to take, and above a converter's own start.
 PEAK_KB = 200 * 1024
@@ -30,8 +33,11 @@ def run(tool, source, output):
     """The tool's status, standard error and peak resident memory in KB."""
     def bounded():
         resource.setrlimit(resource.RLIMIT_AS, (OUTER_AS, OUTER_AS))
-    process = subprocess.Popen([sys.executable, str(tool), str(source), str(output)], stderr=subprocess.PIPE,
-                               preexec_fn=bounded)
+    # A sanitizer build's executable maps far more address space than it uses: only the script is
+    # held to the outer bound.
+    script = tool.suffix == ".py"
+    command = ([sys.executable] if script else []) + [str(tool), str(source), str(output)]
+    process = subprocess.Popen(command, stderr=subprocess.PIPE, preexec_fn=bounded if script else None)
     errors = process.stderr.read().decode()
     _, status, usage = os.wait4(process.pid, 0)
     process.returncode = os.waitstatus_to_exitcode(status)
@@ -94,8 +100,8 @@ class HostileFiles(unittest.TestCase):
             (odt(f / "deep.odt", "<text:p>" + "<text:span>\n" * 5000 + "نص" + "</text:span>" * 5000 + "</text:p>"),
              1, "content.xml, line 253: elements nested more than 256 deep"),
             # Each within its count, together past what a section may hold.
-            (odt(f / "repeats.odt", '<text:p>a</text:p>' * 7 + '<text:p>a<text:s text:c="1000"/></text:p>' * 20000),
-             15992, "the text passes 16 million characters here; a section must be shorter"),
+            (odt(f / "repeats.odt", '<text:p>a</text:p>' * 7 + '<text:p>a<text:s text:c="1000"/></text:p>' * 5000),
+             4003, "the text passes 4 million characters here; a section must be shorter"),
             (package(f / "entity.odt", {"content.xml": '<!DOCTYPE x [<!ENTITY a "aaaa">]>' + ODF.format("&a;")}), 1,
              "content.xml, line 1: it declares the entity a"),
             (odt(f / "broken.odt", "<text:p>"), 1, "not a readable document (content.xml, line 1: mismatched tag)"),
@@ -115,9 +121,10 @@ class HostileFiles(unittest.TestCase):
                     continue
                 self.assertRefused(MKBOOK, source, line, cause)
 
+    @unittest.skipIf(MKPAGE is None, "needs the page converter's path")
     def test_a_page_larger_than_the_program_reads_is_refused_unread(self):
         page = sparse(self.folder / "big.htm", 1 << 30)
-        self.assertRefused(MKPAGE, page, 1, "the page is 1024 MB; at most 64 MB is taken")
+        self.assertRefused(MKPAGE, page, 1, f"the page cannot be read (Cannot open file {page}: it is larger than 64 MB)")
 
     def test_a_long_document_within_the_limits_converts(self):
         # A paragraph of a hundred thousand runs, as a reader adds them one by one.

@@ -9,7 +9,7 @@ import signal
 
 MB = 1 << 20
 
-# A source or page read whole: as the program's own reader allows.
+# A source read whole: what the program's own reader takes of a section or a page.
 MAX_FILE = 64 * MB
 # One member of a .docx or .odt, inflated; and how far past its stored size inflating may take it
 # (word processors' XML shrinks about ten times; XML that shrinks two hundred times is made to).
@@ -22,8 +22,9 @@ MAX_DEPTH = 256
 MAX_GROUPS = 256
 # A repeat count in a document (ODF's <text:s text:c="N"/>).
 MAX_REPEAT = 1000
-# The text of one section, in characters: the longest shipped chapter has about 60 000.
-MAX_TEXT = 16_000_000
+# The text of one section, in characters: some two thousand pages (the shipped chapters hold about
+# ten thousand each).
+MAX_TEXT = 4_000_000
 # The conversion process as a whole.
 MEMORY = 1024 * MB
 SECONDS = 60
