@@ -114,6 +114,24 @@ void Tbookf::FormShow()
     RichEdit1->scrollCaret();
     // Over the search window, which is on top as well.
     raise();
+    prepareSectionsAhead();
+}
+
+void Tbookf::prepareSectionsAhead(std::span<const int> first)
+{
+    std::vector<int> order(first.begin(), first.end());
+    for (int section = 1; section <= content::kSectionCount; ++section)
+        order.push_back(section);
+    std::vector<std::function<std::string()>> sources;
+    for (const int section : order) {
+        if (section < 1 || section > content::kSectionCount ||
+            std::exchange(readAhead_[static_cast<std::size_t>(section)], true))
+            continue;
+        // The bytes the section's file will hold, which is how the view knows it when it is loaded.
+        sources.emplace_back([this, section] { return content::inflateSection(catalogue_, section); });
+    }
+    if (!sources.empty())
+        RichEdit1->prepareAhead(std::move(sources));
 }
 
 void Tbookf::ListBox1Click()
