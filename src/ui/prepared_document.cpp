@@ -10,6 +10,7 @@
 #include <QTextLayout>
 
 #include "ui/kept_layout.h"
+#include "ui/zoom.h"
 
 namespace ui {
 
@@ -100,6 +101,19 @@ void PreparedDocument::start(QObject* owner, const DocumentLook& look)
     document_ = doc;
     built_ = 0;
     builtLength_ = 0;
+    zoomPercent_ = 100;
+    setZoom(look.zoomPercent);
+}
+
+void PreparedDocument::setZoom(int percent)
+{
+    if (percent == zoomPercent_)
+        return;
+    zoomPercent_ = percent;
+    for (QTextCharFormat& format : charFormats_)
+        format = zoomedFormat(format, percent);
+    if (document_)
+        zoomDocument(*document_, percent);
 }
 
 std::size_t PreparedDocument::paragraphsReaching(qint64 length) const

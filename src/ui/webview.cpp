@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QKeyEvent>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStringDecoder>
@@ -17,6 +18,7 @@
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
+#include <QWheelEvent>
 
 #include "text/codepage.h"
 #include "text/pagecharset.h"
@@ -302,6 +304,8 @@ void WebView::navigate(const QString& path)
     page->setHtml(withTablesNestedAtMostCap(html));
     const std::optional<Qt::LayoutDirection> direction = applyDirection(*page, html);
     keepShapedGlyphs(*page);
+    if (zoom_.percent() != 100)
+        zoomDocument(*page, zoom_.percent());
     // The first document belongs to the text control, which deletes it when it is replaced.
     QTextDocument* previous = document();
     const bool previousIsOurs = previous->parent() == this;
@@ -325,7 +329,7 @@ QString WebView::withTablesNestedAtMostCap(const QString& html)
     // extra; as our child it reads resources through us, from the page's folder only.
     QTextDocument parsed(this);
     parsed.setBaseUrl(page_);
-    parsed.setDefaultFont(document()->defaultFont());  // written into the markup it gives back
+    parsed.setDefaultFont(unzoomedDefaultFont(*document()));  // written into the markup it gives back
     parsed.setHtml(html);
     // Only a page that needs it goes through Qt's rewriting of the markup.
     return flattenTooDeep(parsed) ? parsed.toHtml() : html;
@@ -340,6 +344,38 @@ std::optional<Qt::LayoutDirection> WebView::applyDirection(QTextDocument& page, 
     mirrorTables(page, direction);
     pinAlignments(page);
     return direction;
+}
+
+void WebView::zoom(ZoomStep step)
+{
+    if (!zoom_.apply(step))
+        return;
+    // The same place in the page stays in view, as far down it as it was.
+    QScrollBar* bar = verticalScrollBar();
+    const double down = bar->maximum() > 0 ? double(bar->value()) / bar->maximum() : 0.0;
+    zoomDocument(*document(), zoom_.percent());
+    bar->setValue(qRound(down * bar->maximum()));
+}
+
+void WebView::keyPressEvent(QKeyEvent* event)
+{
+    if (const std::optional<ZoomStep> step = zoomStepForKey(event->key(), event->modifiers())) {
+        zoom(*step);
+        event->accept();
+        return;
+    }
+    QTextBrowser::keyPressEvent(event);
+}
+
+void WebView::wheelEvent(QWheelEvent* event)
+{
+    // Qt's own Ctrl+wheel would set the widget's font, which the page's sized text ignores.
+    if (const std::optional<ZoomStep> step = zoomStepForWheel(*event)) {
+        zoom(*step);
+        event->accept();
+        return;
+    }
+    QTextBrowser::wheelEvent(event);
 }
 
 QVariant WebView::loadResource(int type, const QUrl& name)
