@@ -57,7 +57,8 @@ int main(int argc, char** argv)
 {
     if (answerInformationRequest(argc, argv))
         return std::fflush(stdout) == 0 ? 0 : 1;
-    askForWindowSystem();
+    if (!askForWindowSystem())
+        return 1;
     QApplication qt(argc, argv);
     QGuiApplication::setDesktopFileName(QString::fromUtf8(content::desktopId()));
     installArabicQtTranslations(qt);

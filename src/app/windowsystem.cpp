@@ -25,21 +25,30 @@ WindowSystemChoice chooseWindowSystem(const SessionEnvironment& environment)
         return {};
     if (!environment.display.empty())
         return {.platform = "xcb"};
-    return {.waylandOnly = !environment.waylandDisplay.empty()};
+    if (!environment.waylandDisplay.empty())
+        return {.waylandOnly = true};
+    return {.noScreen = true};
 }
 
-void askForWindowSystem()
+bool askForWindowSystem()
 {
     const WindowSystemChoice choice = chooseWindowSystem({
         .qtQpaPlatform = variable("QT_QPA_PLATFORM"),
         .waylandDisplay = variable("WAYLAND_DISPLAY"),
         .display = variable("DISPLAY"),
     });
+    const std::string name(content::programName());
+    if (choice.noScreen) {
+        std::fprintf(stderr, "%s: needs a graphical session (neither DISPLAY nor WAYLAND_DISPLAY is set)\n",
+                     name.c_str());
+        return false;
+    }
     if (!choice.platform.empty())
         qputenv("QT_QPA_PLATFORM", QByteArray(choice.platform.data(), qsizetype(choice.platform.size())));
     if (choice.waylandOnly)
         std::fprintf(stderr,
                      "%s: no X server (DISPLAY is not set): on Wayland the windows cannot be centred,"
                      " kept on top or raised\n",
-                     std::string(content::programName()).c_str());
+                     name.c_str());
+    return true;
 }

@@ -15,10 +15,12 @@ struct SessionEnvironment {
 struct WindowSystemChoice {
     std::string_view platform;  // to ask Qt for; empty leaves Qt's own choice
     bool waylandOnly = false;   // a Wayland session with no X server: the windows cannot be placed
+    bool noScreen = false;      // neither an X server nor a Wayland compositor to show windows on
 };
 
 WindowSystemChoice chooseWindowSystem(const SessionEnvironment& environment);
 
 // Applies the choice for this process's environment, before the application object is made, and
-// says on standard error when the program must run on Wayland alone.
-void askForWindowSystem();
+// says on standard error when the program must run on Wayland alone. Returns false, having said
+// so in one line, when there is no screen to run on: Qt would abort there with a core dump.
+bool askForWindowSystem();

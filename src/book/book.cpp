@@ -1,5 +1,6 @@
 #include "book/book.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include <QPrinter>
@@ -113,6 +114,24 @@ void Tbookf::FormShow()
     RichEdit1->scrollCaret();
     // Over the search window, which is on top as well.
     raise();
+    prepareSectionsAhead();
+}
+
+void Tbookf::prepareSectionsAhead(std::span<const int> first)
+{
+    std::vector<int> order(first.begin(), first.end());
+    for (int section = 1; section <= content::kSectionCount; ++section)
+        order.push_back(section);
+    std::vector<std::function<std::string()>> sources;
+    for (const int section : order) {
+        if (section < 1 || section > content::kSectionCount ||
+            std::exchange(readAhead_[static_cast<std::size_t>(section)], true))
+            continue;
+        // The bytes the section's file will hold, which is how the view knows it when it is loaded.
+        sources.emplace_back([this, section] { return content::inflateSection(catalogue_, section); });
+    }
+    if (!sources.empty())
+        RichEdit1->prepareAhead(std::move(sources));
 }
 
 void Tbookf::ListBox1Click()
@@ -169,6 +188,25 @@ QRect Tbookf::pageRectOn(const QPrinter& printer)
     return kPageRect.intersected(QRect(0, 0, printer.width(), printer.height()));
 }
 
+int Tbookf::printResolutionFor(const QList<int>& offered)
+{
+    constexpr int wanted = 600;
+    // A printer that names no resolution is not held to one: the print goes out as a PDF, which
+    // it renders at whatever it prints at.
+    if (offered.isEmpty() || offered.contains(wanted))
+        return wanted;
+    // Nearest, and the finer of two as near: the block is then closest to the size it is meant to
+    // have on paper, and a coarser one is cut to the printable area anyway.
+    int nearest = 0;
+    for (const int dpi : offered) {
+        const int distance = std::abs(dpi - wanted);
+        const int best = std::abs(nearest - wanted);
+        if (dpi > 0 && (nearest == 0 || distance < best || (distance == best && dpi > nearest)))
+            nearest = dpi;
+    }
+    return nearest > 0 ? nearest : wanted;
+}
+
 void Tbookf::printSection(QPrinter& printer)
 {
     printer.setDocName(QStringLiteral("print"));
@@ -188,6 +226,7 @@ void Tbookf::Label5Click()
         throw kitab::Error(kitab::message::kNoDefaultPrinter);
     queue.checkReady();
     QPrinter printer(printerInfo, QPrinter::HighResolution);
+    printer.setResolution(printResolutionFor(printerInfo.supportedResolutions()));
     printSection(printer);
     queue.checkJobTaken();
 }

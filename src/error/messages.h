@@ -27,6 +27,9 @@ inline constexpr std::string_view kNotARegularFile = "Cannot open file %s: it is
 inline constexpr std::string_view kFileTooLarge = "Cannot open file %s: it is larger than %s";
 inline constexpr std::string_view kCannotReadFile = "Cannot read file %s";
 
+// A page's link to the web or to mail that no program of the desktop takes (%s: the address).
+inline constexpr std::string_view kNoProgramForAddress = "No program can open the address %s";
+
 // The window pictures.
 inline constexpr std::string_view kDamagedPicture = "The picture %s is damaged and cannot be shown";
 

@@ -4,6 +4,8 @@
 #include <system_error>
 
 #include "content/unpack.h"
+#include "error/error.h"
+#include "error/messages.h"
 #include "layout/layout.h"
 #include "ui/application.h"
 #include "ui/bind.h"
@@ -37,6 +39,10 @@ Thtmlf::Thtmlf(ui::Application& app, const content::Catalogue& catalogue, const 
     ui::bindEvent(Label1, &ui::HotArea::clicked, this, [this] { Label1Click(); });
     ui::bindEvent(Label2, &ui::HotArea::clicked, this, [this] { Label2Click(); });
     ui::bindEvent(Label3, &ui::HotArea::clicked, this, [this] { Label1Click(); });
+    opener_ = new ui::DesktopOpener(this);
+    ui::bindEvent(WebBrowser1, &ui::WebView::linkLeavesBook, this,
+                  [this](const QUrl& address) { WebBrowser1LinkLeavesBook(address); });
+    ui::bindEvent(opener_, &ui::DesktopOpener::failed, this, [this](const QUrl& address) { OpenerFailed(address); });
 }
 
 void Thtmlf::showPage(int page)
@@ -62,4 +68,18 @@ void Thtmlf::Label1Click()
 void Thtmlf::Label2Click()
 {
     app().minimize();
+}
+
+void Thtmlf::WebBrowser1LinkLeavesBook(const QUrl& address)
+{
+    // The windows stay on top: the browser would open unseen beneath them.
+    app().minimize();
+    opener_->open(address);
+}
+
+void Thtmlf::OpenerFailed(const QUrl& address)
+{
+    // Back as they were, so that the box is seen over the page it came from.
+    app().restore();
+    throw kitab::Error(kitab::format(kitab::message::kNoProgramForAddress, address.toDisplayString().toStdString()));
 }

@@ -3,6 +3,7 @@
 
 #include "content/catalogue.h"
 #include "content/workdir.h"
+#include "ui/desktopopener.h"
 #include "ui/form.h"
 #include "ui/hotarea.h"
 #include "ui/webview.h"
@@ -27,7 +28,10 @@ protected:
 private:
     void Label1Click();
     void Label2Click();
+    void WebBrowser1LinkLeavesBook(const QUrl& address);
+    void OpenerFailed(const QUrl& address);
 
     const content::Catalogue& catalogue_;
     const content::WorkingDir workdir_;
+    ui::DesktopOpener* opener_;
 };

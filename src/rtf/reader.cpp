@@ -79,6 +79,13 @@ struct CharState {
     bool effectiveItalic() const { return pick(italic, assocItalic) != 0; }
 };
 
+// The fallback bytes each \u is followed by: \uc alone keeps the format's default of one, as a
+// writer that leaves the number out means.
+int unicodeSkip(const Token& token)
+{
+    return token.hasParameter ? std::max(token.parameter, 0) : 1;
+}
+
 int fontSize(int parameter)
 {
     return parameter > 0 ? std::min(parameter, kMaxFontSize) : kDefaultFontSize;
@@ -253,7 +260,7 @@ private:
     void onWord(const Token& token);
     void onDestination(Keyword id);
     void onTextWord(Keyword id, const Token& token);
-    void onFontTableWord(Keyword id, int parameter);
+    void onFontTableWord(Keyword id, const Token& token);
     void onColorTableWord(Keyword id, int parameter);
     void onSymbol(unsigned char symbol);
     void onByte(unsigned char byte);
@@ -471,7 +478,7 @@ void Reader::onWord(const Token& token)
     }
     switch (state().destination) {
     case Destination::Text: onTextWord(keyword->id, token); break;
-    case Destination::FontTable: onFontTableWord(keyword->id, token.hasParameter ? token.parameter : 0); break;
+    case Destination::FontTable: onFontTableWord(keyword->id, token); break;
     case Destination::ColorTable: onColorTableWord(keyword->id, token.parameter); break;
     case Destination::UnicodePair: break;
     case Destination::NestTableProps:
@@ -551,7 +558,7 @@ void Reader::onTextWord(Keyword id, const Token& token)
     case Keyword::Color: s.chars.color = parameter; break;
     case Keyword::RightToLeftChars: s.chars.direction = Direction::RightToLeft; break;
     case Keyword::LeftToRightChars: s.chars.direction = Direction::LeftToRight; break;
-    case Keyword::UnicodeSkip: s.unicodeSkip = token.hasParameter ? std::max(parameter, 0) : 1; break;
+    case Keyword::UnicodeSkip: s.unicodeSkip = unicodeSkip(token); break;
     case Keyword::Unicode: onUnicode(parameter); break;
 
     case Keyword::Pard: s.para = ParagraphFormat{}; break;
@@ -610,13 +617,14 @@ void Reader::onTextWord(Keyword id, const Token& token)
     }
 }
 
-void Reader::onFontTableWord(Keyword id, int parameter)
+void Reader::onFontTableWord(Keyword id, const Token& token)
 {
+    const int parameter = token.hasParameter ? token.parameter : 0;
     switch (id) {
     case Keyword::Font: startFont(parameter); break;
     case Keyword::Charset: fontCodePage_ = text::codePageForCharset(parameter); break;
     case Keyword::CodePage: fontCodePage_ = std::max(parameter, 0); break;
-    case Keyword::UnicodeSkip: state().unicodeSkip = std::max(parameter, 0); break;
+    case Keyword::UnicodeSkip: state().unicodeSkip = unicodeSkip(token); break;
     case Keyword::Unicode: onUnicode(parameter); break;
     default: break;
     }

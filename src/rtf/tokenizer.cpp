@@ -35,6 +35,26 @@ constexpr int hexValue(char c)
     return kHexValues[static_cast<unsigned char>(c)];
 }
 
+// What a \'hh escape stands for, read from the bytes after its \': two hexadecimal digits, or a
+// single one where the next byte is not a digit. No digit at all is a stray \'. Both the token
+// and the text run read escapes through this one function, so the two can never disagree.
+struct HexEscape {
+    std::size_t digits = 0;
+    unsigned char value = 0;
+};
+
+constexpr HexEscape hexEscape(std::string_view after)
+{
+    HexEscape escape;
+    for (; escape.digits < 2 && escape.digits < after.size(); ++escape.digits) {
+        const int digit = hexValue(after[escape.digits]);
+        if (digit < 0)
+            break;
+        escape.value = static_cast<unsigned char>(escape.value << 4 | digit);
+    }
+    return escape;
+}
+
 constexpr bool endsText(char c)
 {
     return c == '{' || c == '}' || c == '\\' || c == '\r' || c == '\n';
@@ -118,17 +138,11 @@ Token Tokenizer::word()
 
 Token Tokenizer::hexByte()
 {
-    int value = 0;
-    int digits = 0;
-    for (; digits < 2 && pos_ < input_.size(); ++digits, ++pos_) {
-        const int digit = hexValue(input_[pos_]);
-        if (digit < 0)
-            break;
-        value = value * 16 + digit;
-    }
-    if (digits == 0)
+    const HexEscape escape = hexEscape(input_.substr(pos_));
+    if (escape.digits == 0)
         return tokenOf(Token::Kind::Symbol, {}, '\'');  // a stray \', which stands for nothing
-    return tokenOf(Token::Kind::HexByte, {}, static_cast<unsigned char>(value));
+    pos_ += escape.digits;
+    return tokenOf(Token::Kind::HexByte, {}, escape.value);
 }
 
 std::size_t Tokenizer::takeText(std::span<char> out)
@@ -140,14 +154,13 @@ std::size_t Tokenizer::takeText(std::span<char> out)
     while (in < end && to < full) {
         const char c = *in;
         if (c == '\\') {
-            if (end - in < 4 || in[1] != '\'')
+            if (end - in < 2 || in[1] != '\'')
                 break;
-            const int high = hexValue(in[2]);
-            const int low = hexValue(in[3]);
-            if (high < 0 || low < 0)
-                break;
-            *to++ = static_cast<char>(high << 4 | low);
-            in += 4;
+            const HexEscape escape = hexEscape({in + 2, static_cast<std::size_t>(end - in - 2)});
+            if (escape.digits == 0)
+                break;  // a stray \' is a token of its own
+            *to++ = static_cast<char>(escape.value);
+            in += 2 + escape.digits;
         } else if (c == '{' || c == '}') {
             break;
         } else {

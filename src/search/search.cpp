@@ -125,6 +125,12 @@ void Tsearchf::Button1Click()
     }
     content::writeSection(workdir_, lastRead);
     ListBox1->addItems(lines);
+    // The sections with hits are laid out ahead first, in the order of the lines.
+    std::vector<int> withHits;
+    for (int i = 1; i <= h; ++i)
+        if (withHits.empty() || withHits.back() != hit(i).section)
+            withHits.push_back(hit(i).section);
+    bookf_.prepareSectionsAhead(withHits);
     if (h == 0)
         ui::showMessage(QString::fromUtf8(kitab::message::kNoResults));
 }

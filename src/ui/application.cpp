@@ -8,6 +8,7 @@
 #include <QMessageBox>
 
 #include "error/messages.h"
+#include "ui/endrequests.h"
 #include "ui/form.h"
 
 namespace ui {
@@ -65,6 +66,8 @@ void Application::activated(Form* form)
 int Application::run()
 {
     terminated_ = false;
+    // Asked to end by a signal, the program ends as from its menu, with the shell's status for it.
+    const EndRequests endRequests([this](int signal) { terminate(128 + signal); });
     if (Form* main = mainForm())
         main->show();
     if (terminated_)

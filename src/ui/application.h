@@ -25,7 +25,9 @@ public:
     Form* mainForm() const { return forms_.empty() ? nullptr : forms_.front(); }
     const std::vector<Form*>& forms() const { return forms_; }
 
-    // Shows the main window and runs the event loop until terminate(); returns the exit status.
+    // Shows the main window and runs the event loop until terminate(), or until a signal asks the
+    // program to end (SIGTERM, SIGINT, SIGHUP: the status is 128 plus its number); returns the exit
+    // status.
     int run();
     void terminate(int status = 0);
 

@@ -9,9 +9,13 @@
 
 namespace ui {
 
-// Locks the desktop's keyboard to its first Arabic group. False where there is none to lock: not
-// on X11, no XKB, or no Arabic layout among the desktop's groups.
-bool selectDesktopArabicLayout();
+// Makes the desktop's first Arabic group the program's own keyboard group: it is selected whenever
+// one of the program's windows is active, and the group the desktop had is put back when the focus
+// goes to another program and when the program ends. A group the user switches to while in the
+// program is the one it takes on its next activation; calling this again makes it Arabic again.
+// False where there is no Arabic group: not on X11, no XKB, or no Arabic layout among the
+// desktop's groups.
+bool useDesktopArabicLayout();
 
 // The first of the desktop's layouts, by the names XKB gives them ("English (US)", "Arabic",
 // "Arabic (AZERTY)"), that is an Arabic one.

@@ -181,7 +181,7 @@ void activateArabicLayout()
 {
     QPointer<ArabicKeyboard>& installed = keyboard();
     // Rewriting keys over the desktop's own Arabic layout would type Arabic in both of its states.
-    if (selectDesktopArabicLayout()) {
+    if (useDesktopArabicLayout()) {
         if (installed)
             installed->setArabic(false);
         return;

@@ -8,8 +8,8 @@
 namespace ui {
 
 // Makes Arabic the layout of every line edit in the program. Where the desktop has an Arabic
-// layout, this selects it on the desktop and the program rewrites nothing: the desktop's own chord
-// switches back. Elsewhere the first call installs a key filter on the application; later calls
+// layout, the program selects it on the desktop while it has the focus and rewrites nothing: the
+// desktop's own chord switches back. Elsewhere the first call installs a key filter on the application; later calls
 // only switch back to Arabic. Read-only line edits, text views and lists keep their own keys, and
 // so do keys pressed with Ctrl, Alt or Meta held (the editing shortcuts). Text that arrives
 // already non-Latin (a system Arabic layout, an input method, a paste) is left as it is.

@@ -4,7 +4,6 @@
 #include <optional>
 #include <vector>
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -19,17 +18,13 @@
 #include <QTextTable>
 
 #include "text/codepage.h"
+#include "text/pagecharset.h"
 #include "ui/bind.h"
 #include "ui/richview.h"
 
 namespace ui {
 
 namespace {
-
-// Browsers look for a <meta> charset in the first 1024 bytes; pages saved by editors sometimes
-// put a long comment or title first, so we look a little further.
-constexpr qsizetype kCharsetScanLength = 2048;
-constexpr int kArabicCodePage = 1256;
 
 // Qt's UTF-16 decoder lets a lone surrogate through, which no charset defines.
 QString withoutLoneSurrogates(QString text)
@@ -56,46 +51,6 @@ QString decodeWhole(QStringConverter::Encoding encoding, QByteArrayView bytes)
 QString fromSingleByte(int codePage, QByteArrayView bytes)
 {
     return QString::fromStdU16String(text::decode(codePage, {bytes.data(), static_cast<std::size_t>(bytes.size())}));
-}
-
-// The charset named by the first <meta charset> or <meta http-equiv="Content-Type"> near the top.
-QString declaredCharset(QByteArrayView bytes)
-{
-    // Latin-1 keeps one character per byte whatever the page's real charset is.
-    QString head = QString::fromLatin1(bytes.first(std::min(bytes.size(), kCharsetScanLength)));
-    static const QRegularExpression comment(QStringLiteral("<!--.*?(-->|$)"),
-                                            QRegularExpression::DotMatchesEverythingOption);
-    head.remove(comment);
-    static const QRegularExpression meta(QStringLiteral("<meta\\s([^>]*)"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression attribute(
-        QStringLiteral(R"re(([^\s=/>]+)\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>]+)))re"));
-    static const QRegularExpression charsetInContent(QStringLiteral(R"re(charset\s*=\s*["']?([^"';\s]+))re"),
-                                                     QRegularExpression::CaseInsensitiveOption);
-    for (auto tags = meta.globalMatch(head); tags.hasNext();) {
-        const QString attributes = tags.next().captured(1);
-        QString charset;
-        QString httpEquiv;
-        QString content;
-        for (auto pairs = attribute.globalMatch(attributes); pairs.hasNext();) {
-            const QRegularExpressionMatch pair = pairs.next();
-            const QString name = pair.captured(1).toLower();
-            const QString value = pair.captured(2) + pair.captured(3) + pair.captured(4);  // one of them
-            if (name == u"charset")
-                charset = value.trimmed();
-            else if (name == u"http-equiv")
-                httpEquiv = value.trimmed();
-            else if (name == u"content")
-                content = value;
-        }
-        if (!charset.isEmpty())
-            return charset;
-        if (httpEquiv.compare(u"content-type", Qt::CaseInsensitive) == 0) {
-            const QRegularExpressionMatch found = charsetInContent.match(content);
-            if (found.hasMatch())
-                return found.captured(1);
-        }
-    }
-    return {};
 }
 
 // The direction the <html> or <body> tag asks for; body has the last word.
@@ -276,6 +231,21 @@ bool flattenTooDeep(QTextDocument& document)
     return true;
 }
 
+}  // namespace
+
+QString decodeHtml(QByteArrayView bytes)
+{
+    const text::PageCharset charset = text::pageCharset({bytes.data(), static_cast<std::size_t>(bytes.size())});
+    const QByteArrayView body = bytes.sliced(static_cast<qsizetype>(charset.byteOrderMark));
+    switch (charset.encoding) {
+    case text::PageEncoding::Utf8: return decodeWhole(QStringConverter::Utf8, body);
+    case text::PageEncoding::Utf16LittleEndian: return decodeWhole(QStringConverter::Utf16LE, body);
+    case text::PageEncoding::Utf16BigEndian: return decodeWhole(QStringConverter::Utf16BE, body);
+    case text::PageEncoding::SingleByte: break;
+    }
+    return fromSingleByte(charset.codePage, body);
+}
+
 QFont pageFont()
 {
     // What a browser shows a page that names no font: its medium size, in a Naskh face.
@@ -284,33 +254,6 @@ QFont pageFont()
                       QStringLiteral("serif")});
     font.setPointSize(12);
     return font;
-}
-
-}  // namespace
-
-QString decodeHtml(QByteArrayView bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return decodeWhole(QStringConverter::Utf8, bytes.sliced(3));
-    if (bytes.startsWith("\xFF\xFE"))
-        return decodeWhole(QStringConverter::Utf16LE, bytes.sliced(2));
-    if (bytes.startsWith("\xFE\xFF"))
-        return decodeWhole(QStringConverter::Utf16BE, bytes.sliced(2));
-
-    const QString charset = declaredCharset(bytes).toLower();
-    if (charset.startsWith(u"utf-16"))
-        return decodeWhole(QStringConverter::Utf8, bytes);  // a meta we could read in ASCII was not written in UTF-16
-    if (!charset.isEmpty()) {
-        const int codePage = text::codePageByName(charset.toStdString());
-        if (codePage == text::kUtf8CodePage)
-            return decodeWhole(QStringConverter::Utf8, bytes);
-        if (codePage != 0)
-            return fromSingleByte(codePage, bytes);
-    }
-
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8(bytes);
-    return utf8.hasError() ? fromSingleByte(kArabicCodePage, bytes) : text;
 }
 
 WebView::WebView(QWidget* parent) : QTextBrowser(parent)
@@ -405,10 +348,11 @@ void WebView::followLink(const QUrl& link)
             scrollToAnchor(target.fragment());
         return;
     }
-    // The reader's own browser opens what lies outside the page; other schemes go nowhere.
+    // The reader's own browser opens what lies outside the page; a local file or any other scheme
+    // goes nowhere.
     static const QStringList outside = {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto")};
     if (outside.contains(target.scheme(), Qt::CaseInsensitive))
-        QDesktopServices::openUrl(target);
+        emit linkLeavesBook(target);
 }
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QFont>
 #include <QString>
 #include <QTextBrowser>
 #include <QUrl>
@@ -25,6 +26,10 @@ public:
 
     QString text() const { return toPlainText(); }
 
+signals:
+    // A link to the web or to mail was followed: the page stays, the address is for the desktop.
+    void linkLeavesBook(const QUrl& address);
+
 protected:
     // Pictures and style sheets come only from the page's folder; nothing else is fetched.
     QVariant loadResource(int type, const QUrl& name) override;
@@ -43,5 +48,8 @@ private:
 // near the top; a page that declares none is UTF-8 if it decodes as such, else windows-1256.
 // Bytes the charset does not define become U+FFFD.
 QString decodeHtml(QByteArrayView bytes);
+
+// The font a page is shown in where it names none: a Naskh face, first of those installed.
+QFont pageFont();
 
 }  // namespace ui

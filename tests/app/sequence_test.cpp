@@ -14,6 +14,8 @@
 #include "content/resources.h"
 #include "content/shape.h"
 #include "content/workdir.h"
+#include "error/error.h"
+#include "error/messages.h"
 #include "fixture_book.h"
 #include "html/html.h"
 #include "message_boxes.h"
@@ -53,7 +55,8 @@ TEST(Start, ADamagedPictureOfALaterWindowIsToldAndEndsTheProgram)
     Program program{book.catalogue(), content::WorkingDir{folder / "work"}};
     QTimer::singleShot(15000, [&] { program.app().terminate(); });
     EXPECT_EQ(program.run(), 1);
-    EXPECT_EQ(boxes.texts, QStringList{"The picture search is damaged and cannot be shown"});
+    EXPECT_EQ(boxes.texts,
+              QStringList{QString::fromStdString(kitab::format(kitab::message::kDamagedPicture, "search"))});
 }
 
 // The splash alone is made before it is painted; the other windows follow it, in their order, with

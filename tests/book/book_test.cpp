@@ -1,17 +1,21 @@
 // The book window on the offscreen platform, over a small book of the test's own.
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <optional>
 
+#include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QMimeData>
 #include <QPrinter>
 #include <QProcess>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -39,15 +43,21 @@ QStringList words(int count, const QString& stem)
     return out;
 }
 
-struct BookWindow : testing::Test {
-    FixtureBook book{{
+std::array<QStringList, 5> smallSections()
+{
+    return {
         QStringList{QString::fromUtf8("مقدمة الكتاب"), QString::fromUtf8("هذا الكتاب في صحبة الكتاب")},
         QStringList{QString::fromUtf8("فضل القراءة: الكتاب صديق، والكتاب معلم، والكتاب رفيق"),
                     QString::fromUtf8("قَرَأَ الطالب Kitab ثم kitab")},
         QStringList{QString::fromUtf8("كيف نقرأ"), QString::fromUtf8("ههههه")},
         QStringList{QString::fromUtf8("آداب صحبة الكتاب")},
         QStringList{words(400, "shelf").join(' '), QString::fromUtf8("مكتبة البيت آخر سطر")},
-    }};
+    };
+}
+
+struct BookWindow : testing::Test {
+    explicit BookWindow(const std::array<QStringList, 5>& sections = smallSections()) : book(sections) {}
+    FixtureBook book;
     TestFolder folder;
     const fs::path root = folder / "work";
     content::WorkingDir workdir{root};
@@ -220,6 +230,87 @@ TEST_F(BookWindow, ShowingAgainKeepsTheTextEmptiesTheTermAndAppliesTheCurrentHit
     EXPECT_EQ(bookf.ListBox1->itemIndex(), 3);
     EXPECT_EQ(bookf.RichEdit1->text(), text) << "selecting the item does not load it";
     EXPECT_EQ(bookf.RichEdit1->selLength(), 4);
+}
+
+// Counts the times a document's layout reports work done on it: laying out or laying out again.
+struct LayoutWork : QObject {
+    explicit LayoutWork(QTextDocument* document)
+    {
+        connect(document->documentLayout(), &QAbstractTextDocumentLayout::update, this, [this] { ++updates; });
+    }
+    int updates = 0;
+};
+
+// Turns of the event loop until the view has laid out every section ahead, for at most ten seconds.
+bool preparedAll(ui::RichView& view)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!view.preparedAll() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents();
+    return view.preparedAll();
+}
+
+TEST_F(BookWindow, OnceShownEverySectionIsLaidOutAheadAndOpensAsItsOwnDocumentWithNothingLaidOutAgain)
+{
+    showBook();
+    ASSERT_TRUE(preparedAll(*bookf.RichEdit1));
+    EXPECT_EQ(bookf.RichEdit1->keptDocuments(), 5u);
+
+    std::array<QTextDocument*, 5> documents{};
+    for (const int row : {2, 0, 4, 1, 3, 4, 2, 0}) {
+        SCOPED_TRACE(row);
+        bookf.RichEdit1->verticalScrollBar()->setValue(bookf.RichEdit1->verticalScrollBar()->maximum());
+        const std::optional<LayoutWork> before =
+            documents[row] ? std::optional<LayoutWork>(std::in_place, documents[row]) : std::nullopt;
+        clickRow(row);
+        QTextDocument* shown = bookf.RichEdit1->document();
+        if (!documents[row])
+            documents[row] = shown;
+        EXPECT_EQ(shown, documents[row]) << "a section shown again is the document laid out for it";
+        EXPECT_EQ(shown->toPlainText(), bookf.RichEdit1->text());
+        EXPECT_GT(shown->lastBlock().layout()->lineCount(), 0) << "laid out to its end";
+        if (before)
+            EXPECT_EQ(before->updates, 0) << "nothing laid out again";
+        EXPECT_EQ(bookf.RichEdit1->selStart(), 0);
+        EXPECT_EQ(bookf.RichEdit1->verticalScrollBar()->value(), 0) << "from the top";
+    }
+    EXPECT_EQ(bookf.RichEdit1->keptDocuments(), 5u);
+}
+
+// Sections long enough to take the idle turns many slices to lay out.
+struct LongBookWindow : BookWindow {
+    static QStringList longSection(const char* words)
+    {
+        return QStringList(120, QString::fromUtf8(words).repeated(12));
+    }
+    LongBookWindow()
+        : BookWindow({longSection("مقدمة طويلة "), longSection("فضل القراءة "), longSection("كيف نقرأ "),
+                      longSection("آداب صحبة الكتاب "), longSection("مكتبة البيت ")})
+    {
+    }
+};
+
+TEST_F(LongBookWindow, AClickWhileTheSectionsAreLaidOutAheadIsAnsweredBeforeTheRestOfThatWork)
+{
+    showBook();
+    ui::RichView& view = *bookf.RichEdit1;
+    while (view.keptDocuments() < 2)
+        QCoreApplication::processEvents();
+    ASSERT_FALSE(view.preparedAll()) << "the idle layout is under way";
+
+    // The click arrives through the event queue, as a user's does, behind the idle turns.
+    QMetaObject::invokeMethod(
+        &bookf, [this] { clickRow(3); }, Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view.text().startsWith(QString::fromUtf8("آداب صحبة الكتاب")));
+    EXPECT_EQ(view.document()->firstBlock().text(), view.text().section(u'\n', 0, 0)) << "its first screen is in";
+    EXPECT_FALSE(view.preparedAll()) << "answered before the rest of the idle layout";
+
+    ASSERT_TRUE(preparedAll(view));
+    EXPECT_EQ(view.keptDocuments(), 5u);
+    EXPECT_EQ(view.document()->toPlainText(), view.text()) << "the section clicked is still the one shown";
+    EXPECT_EQ(view.selStart(), 0);
 }
 
 TEST_F(BookWindow, FindNextStepsThroughEveryOccurrenceThenSaysThereAreNoMore)
@@ -442,6 +533,30 @@ TEST(PageRectangle, Is4200By6300PrinterPixelsFrom100100AndStaysOnThePrintableAre
         // Right 4300 and bottom 6400, those edges outside, or the end of the printable area.
         EXPECT_EQ(rect.x() + rect.width(), std::min(4300, printer.width()));
         EXPECT_EQ(rect.y() + rect.height(), std::min(6400, printer.height()));
+    }
+}
+
+TEST(PrintResolution, Is600DpiUnlessThePrinterOffersNoneThenTheOneOfItsOwnNearest)
+{
+    const struct {
+        QList<int> offered;
+        int asked;
+    } cases[] = {
+        {{150, 300, 600, 1200, 2400}, 600},
+        {{600}, 600},
+        {{}, 600},  // a printer that names none
+        {{300}, 300},
+        {{1200}, 1200},
+        {{150, 300, 1200}, 300},
+        {{360, 720, 1440}, 720},
+        {{300, 900}, 900},  // as near: the finer
+        {{0, 1200}, 1200},  // what could not be read is no resolution
+    };
+    for (const auto& c : cases) {
+        QStringList offered;
+        for (const int dpi : c.offered)
+            offered << QString::number(dpi);
+        EXPECT_EQ(Tbookf::printResolutionFor(c.offered), c.asked) << offered.join(' ').toStdString();
     }
 }
 

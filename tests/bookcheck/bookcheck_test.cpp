@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QProcess>
+#include <QStringEncoder>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -137,13 +138,30 @@ const Broken kBroken[] = {
      "s/5.txt:1: the section cannot be read back: ..."},
     {"a page in another charset",
      [](BookCheck& t) { replaceIn(t.folder / "p/page.htm", "windows-1256", "iso-8859-6"); },
-     "p/page.htm:3: the page declares charset iso-8859-6; a page must be in windows-1256 or in UTF-8\n"},
-    {"a UTF-8 page outside the code page",
+     "p/page.htm:3: the page declares charset iso-8859-6; a page must be in windows-1256, UTF-8 or UTF-16\n"},
+    // Outside the code page, Arabic-Indic digits and the like reach the page view as references;
+    // only what no page face has is refused, once.
+    {"a UTF-8 page with a character no page face has",
      [](BookCheck& t) {
          write(t.folder / "p/page.htm",
-               "<html>\n<head><meta charset=\"utf-8\"></head>\n<body>\nنص ★\n</body></html>\n");
+               "<html>\n<head><meta charset=\"utf-8\"></head>\n<body>\nنص ١٤٤٤ \u6F22\n\u6F22</body></html>\n");
      },
-     "p/page.htm:4: the page has \"★\" (U+2605), which has no place in code page 1256\n"},
+     "p/page.htm:4: the page has \"漢\" (U+6F22), which none of the page view's faces (Amiri, Scheherazade, "
+     "KacstBook) has\n"},
+    {"a UTF-16 page with a character no page face has",
+     [](BookCheck& t) {
+         const QString page =
+             u"<html>\n<head><meta charset=\"utf-16\"></head>\n<body>\nنص ١٤٤٤\n\u6F22</body></html>\n"_qs;
+         QStringEncoder encoder(QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom);
+         write(t.folder / "p/page.htm", QByteArray(encoder(page)).toStdString());
+     },
+     "p/page.htm:5: the page has \"漢\" (U+6F22), which none of the page view's faces (Amiri, Scheherazade, "
+     "KacstBook) has\n"},
+    {"a UTF-8 page with a line that is not",
+     [](BookCheck& t) {
+         write(t.folder / "p/page.htm", "<html>\n<head><meta charset=\"utf-8\"></head>\n<body>\xD9</body></html>\n");
+     },
+     "p/page.htm:3: the page is in UTF-8, but this line is not\n"},
     {"a picture of the wrong size",
      [](BookCheck& t) { picture(t.folder / "pictures/book.jpg", layout::mainMenu.pictureSize); },
      "pictures/book.jpg: the picture is 640x480; the book window's picture is 800x600\n"},
@@ -215,7 +233,7 @@ TEST_F(BookCheck, TellsEveryFaultAtOnce)
               (folder / "book.toml").string() +
                   ":12: the author's name has \"✓\" (U+2713), which has no place in code page 1256\n" +
                   (folder / "p/page.htm").string() +
-                  ":3: the page declares charset koi8-r; a page must be in windows-1256 or in UTF-8\n");
+                  ":3: the page declares charset koi8-r; a page must be in windows-1256, UTF-8 or UTF-16\n");
     EXPECT_EQ(result.status, 1);
 }
 

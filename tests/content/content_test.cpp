@@ -25,10 +25,13 @@
 #include "content/unpack.h"
 #include "content/workdir.h"
 #include "error/error.h"
+#include "error/messages.h"
 #include "test_folder.h"
 #include "text/readfile.h"
 
 namespace fs = std::filesystem;
+namespace message = kitab::message;
+using kitab::format;
 
 namespace {
 
@@ -99,7 +102,8 @@ TEST_F(Unpacking, DamagedOrCutShortDataIsZlibsErrorAndAMissingResourceIsNamed)
         int section;
         std::string text;
     };
-    for (const Case& c : {Case{3, "zlib: "}, Case{4, "zlib: "}, Case{5, "Resource trial5 not found"}}) {
+    const std::string zlib = format(message::kDamagedSection, "");
+    for (const Case& c : {Case{3, zlib}, Case{4, zlib}, Case{5, format(message::kResourceNotFound, "trial5")}}) {
         SCOPED_TRACE(c.section);
         try {
             content::unpackSection(catalogue, dir, c.section);
@@ -149,7 +153,7 @@ TEST_F(Unpacking, EnsuringOnlyMakesAMissingFolderAndMakingNeverFails)
         content::unpackSection(catalogue, impossible, 1);
         ADD_FAILURE() << "no error";
     } catch (const kitab::Error& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot create file " + impossible.scratchFile().string());
+        EXPECT_EQ(std::string(e.what()), format(message::kCannotCreateFile, impossible.scratchFile().string()));
     }
 }
 
@@ -187,7 +191,7 @@ TEST_F(Unpacking, AHardLinkInTheFolderIsRefusedAndItsOtherNameKeepsItsContent)
         content::unpackSection(catalogue, dir, 2);
         ADD_FAILURE() << "no error";
     } catch (const kitab::Error& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot create file " + dir.scratchFile().string());
+        EXPECT_EQ(std::string(e.what()), format(message::kCannotCreateFile, dir.scratchFile().string()));
     }
     EXPECT_EQ(readFile(victim), "keep");
 }
@@ -311,7 +315,7 @@ TEST_F(Unpacking, AWriteThatFailsRemovesThePartialFile)
     }
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
-    EXPECT_EQ(error, "Cannot write file " + dir.scratchFile().string());
+    EXPECT_EQ(error, format(message::kCannotWriteFile, dir.scratchFile().string()));
     EXPECT_FALSE(fs::exists(dir.scratchFile()));
 }
 
@@ -332,7 +336,7 @@ TEST_F(Unpacking, AFullDiskLeavesNoPartialFile)
         content::unpackSection(catalogue, full, 1);
         ADD_FAILURE() << "no error";
     } catch (const kitab::Error& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot write file " + full.scratchFile().string());
+        EXPECT_EQ(std::string(e.what()), format(message::kCannotWriteFile, full.scratchFile().string()));
     }
     EXPECT_FALSE(fs::exists(full.scratchFile()));
     content::unpackSection(catalogue, full, 2);
@@ -357,11 +361,11 @@ TEST(ReadingADocument, OnlyARegularFileWithinTheLimitIsRead)
     const Case cases[] = {
         {root / "at-limit", ""},
         {root / "empty", ""},
-        {root / "over-limit", "Cannot open file " + (root / "over-limit").string() + ": it is larger than 10 bytes"},
-        {root, "Cannot open file " + root.string() + ": it is not a regular file"},
-        {"/dev/zero", "Cannot open file /dev/zero: it is not a regular file"},
-        {root / "pipe", "Cannot open file " + (root / "pipe").string() + ": it is not a regular file"},
-        {root / "missing", "Cannot open file " + (root / "missing").string()},
+        {root / "over-limit", format(message::kFileTooLarge, (root / "over-limit").string(), "10 bytes")},
+        {root, format(message::kNotARegularFile, root.string())},
+        {"/dev/zero", format(message::kNotARegularFile, "/dev/zero")},
+        {root / "pipe", format(message::kNotARegularFile, (root / "pipe").string())},
+        {root / "missing", format(message::kCannotOpenFile, (root / "missing").string())},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -1,19 +1,27 @@
 // The page window with the program's own three pages: unpacking, showing, deleting, and the look.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include "content/resources.h"
 #include "content/shape.h"
+#include "cups_queues.h"
 #include "error/error.h"
+#include "error/messages.h"
 #include "html/html.h"
 #include "message_boxes.h"
 #include "test_folder.h"
@@ -118,7 +126,7 @@ TEST_F(PageWindow, AMissingPageAbandonsTheEntryBeforeTheWindowShows)
         window.showPage(2);
         ADD_FAILURE() << "no error";
     } catch (const kitab::Error& error) {
-        EXPECT_STREQ(error.what(), "Resource first2 not found");
+        EXPECT_EQ(error.what(), kitab::format(kitab::message::kResourceNotFound, "first2"));
     }
     QCoreApplication::processEvents();
     EXPECT_FALSE(shown);
@@ -127,7 +135,108 @@ TEST_F(PageWindow, AMissingPageAbandonsTheEntryBeforeTheWindowShows)
     // Through the program's guard, the reader sees the error box and the program goes on.
     MessageBoxes boxes;
     ui::guard([&] { window.showPage(2); });
-    EXPECT_EQ(boxes.texts, QStringList{"Resource first2 not found"});
+    EXPECT_EQ(boxes.texts,
+              QStringList{QString::fromStdString(kitab::format(kitab::message::kResourceNotFound, "first2"))});
+}
+
+// A page of the test's own with a link to the web and one to mail, and a stand-in for the
+// desktop's opener alone on PATH that writes down what it was asked and ends with the status
+// given (shell built-ins only).
+struct PageLinks : PageWindow {
+    const std::filesystem::path bin = folder.folder("bin");
+    const std::filesystem::path asked = folder / "asked";
+    std::optional<ScopedEnv> path;
+
+    PageLinks()
+    {
+        std::string html = "<html dir=\"rtl\"><head><meta charset=\"utf-8\"></head><body>"
+                           "<p><a href=\"https://example.org/%D9%83%D8%AA%D8%A8\">موقع المؤسسة</a></p>"
+                           "<p><a href=\"mailto:info@example.org\">البريد</a></p>";
+        for (int i = 0; i < 80; ++i)
+            html += "<p>فقرة " + std::to_string(i) + "</p>";
+        std::ofstream(folder / "links.htm") << html << "</body></html>";
+        // Nothing else: the desktop's own opener, where it is installed, is never reached.
+        path.emplace("PATH", bin.string());
+    }
+    // No stand-in at all: no program on PATH opens anything.
+    void standIn(int status)
+    {
+        std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$@\" >>'" << asked.string() << "'\nexit "
+                                        << status << "\n";
+        std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    }
+    std::string whatWasAsked() const
+    {
+        std::ifstream in(asked);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    bool openerRunning() const { return !htmlf.findChildren<QProcess*>().isEmpty(); }
+
+    // Shows the page, scrolled down a little, and follows the link captioned `caption`; `then`
+    // runs inside the modal call once the opener has ended.
+    void follow(const char* caption, const std::function<void()>& then)
+    {
+        show(1, [&] {
+            ui::WebView& view = *htmlf.WebBrowser1;
+            view.navigate(QString::fromStdString((folder / "links.htm").string()));
+            QCoreApplication::processEvents();
+            const QTextCursor found = view.document()->find(QString::fromUtf8(caption));
+            ASSERT_FALSE(found.isNull()) << caption;
+            QTextCursor middle(view.document());
+            middle.setPosition((found.selectionStart() + found.selectionEnd()) / 2);
+            QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.cursorRect(middle).center());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !openerRunning(); }, 10000)) << "the opener did not end";
+            QCoreApplication::processEvents();
+            then();
+        });
+    }
+};
+
+TEST_F(PageLinks, ALinkToTheWebGoesToTheDesktopsOpenerAndTheProgramMinimisesUntilRestored)
+{
+    standIn(0);
+    MessageBoxes boxes;
+    follow("موقع المؤسسة", [&] {
+        EXPECT_EQ(whatWasAsked(), "https://example.org/%D9%83%D8%AA%D8%A8\n") << "the address alone, as written";
+        EXPECT_TRUE(app.minimized()) << "the browser is seen, not hidden under the windows";
+        EXPECT_TRUE(htmlf.isMinimized());
+        const QString page = htmlf.WebBrowser1->text();
+        app.restore();
+        EXPECT_TRUE(htmlf.isVisible());
+        EXPECT_FALSE(htmlf.isMinimized());
+        EXPECT_TRUE(htmlf.isShowingModal());
+        EXPECT_EQ(htmlf.WebBrowser1->text(), page) << "the page stays as it was";
+    });
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+}
+
+TEST_F(PageLinks, AnAddressNoProgramOpensIsAnErrorBoxNamingItOverThePageRestored)
+{
+    const struct {
+        std::optional<int> status;  // the stand-in's, or none on PATH
+        const char* caption;
+        const char* address;  // as the box names it
+    } cases[] = {
+        {4, "موقع المؤسسة", "https://example.org/كتب"},
+        {3, "البريد", "mailto:info@example.org"},
+        {std::nullopt, "البريد", "mailto:info@example.org"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address + std::string(c.status ? " status " + std::to_string(*c.status) : " no opener"));
+        std::filesystem::remove(bin / "xdg-open");
+        std::filesystem::remove(asked);
+        if (c.status)
+            standIn(*c.status);
+        MessageBoxes boxes;
+        follow(c.caption, [&] {
+            EXPECT_EQ(boxes.texts, QStringList{QString::fromStdString(
+                                       kitab::format(kitab::message::kNoProgramForAddress, c.address))});
+            EXPECT_FALSE(app.minimized());
+            EXPECT_TRUE(htmlf.isVisible());
+            EXPECT_FALSE(htmlf.isMinimized());
+        });
+        EXPECT_EQ(!whatWasAsked().empty(), c.status.has_value());
+    }
 }
 
 // The text lines of a picture of the view (runs of rows with ink) and how far each stays from

@@ -4,7 +4,6 @@
 #include <string>
 
 #include <QAbstractTextDocumentLayout>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFontInfo>
 #include <QImage>
@@ -68,6 +67,8 @@ TEST(DecodeHtml, FollowsTheByteOrderMarkThenTheDeclaredCharsetThenUtf8ThenWindow
          "<meta charset=iso-8859-6>" + kaf},
         {"UTF-16LE mark", "\xFF\xFE\x43\x06"s, kaf},
         {"UTF-16BE mark", "\xFE\xFF\x06\x43"s, kaf},
+        {"UTF-16LE without a mark, opening with a tag", "<\0p\0>\0\x43\x06"s, "<p>" + kaf},
+        {"UTF-16BE without a mark, opening with a tag", "\0<\0p\0>\x06\x43"s, "<p>" + kaf},
         {"meta charset, double quotes", "<meta charset=\"iso-8859-6\">\xE3", "<meta charset=\"iso-8859-6\">" + kaf},
         {"meta charset, single quotes, upper case and spaces", "<META CHARSET = 'ISO-8859-6' >\xE3",
          "<META CHARSET = 'ISO-8859-6' >" + kaf},
@@ -363,25 +364,18 @@ TEST_F(View, ReadsPicturesFromThePagesFolderAndNothingElse)
     EXPECT_TRUE(css.toByteArray().isEmpty()) << "nor a style sheet from outside";
 }
 
-// Stands in for the desktop's browser.
-class Browser : public QObject {
-    Q_OBJECT
-public:
+// What the view hands on to the desktop, in order.
+struct HandedOn : QObject {
     QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
 };
 
-// Every scheme the view may hand on, and file: besides, reaches the stand-in, never the desktop.
-const char* const kHandedSchemes[] = {"http", "https", "mailto", "file"};
-
 struct Links : View {
-    Browser browser;
+    HandedOn browser;
     const std::filesystem::path folder = testFolder.folder("links");
     Links()
     {
-        for (const char* scheme : kHandedSchemes)
-            QDesktopServices::setUrlHandler(scheme, &browser, "open");
+        QObject::connect(&view, &ui::WebView::linkLeavesBook, &browser,
+                         [this](const QUrl& address) { browser.opened.append(address); });
         std::string html = "<html dir=\"rtl\"><head><meta charset=\"utf-8\"></head><body>"
                            "<p><a href=\"#end\">إلى الآخر</a></p>"
                            "<p><a href=\"https://example.org/\">موقع المؤسسة</a></p>"
@@ -396,11 +390,6 @@ struct Links : View {
         writeFile(folder / "other.htm", "<html><body><p>other</p></body></html>");
         view.navigate(qpath(folder / "page.htm"));
         window.show();
-    }
-    ~Links() override
-    {
-        for (const char* scheme : kHandedSchemes)
-            QDesktopServices::unsetUrlHandler(scheme);
     }
     void click(const char* caption)
     {
@@ -440,5 +429,3 @@ TEST_F(Links, ALinkOutOfThePageGoesToTheDesktopsBrowserAndTheViewStays)
 }
 
 }  // namespace
-
-#include "webview_test.moc"

@@ -167,5 +167,113 @@ class Output(unittest.TestCase):
         self.assertFalse((folder / "x.rtf").exists())
 
 
+ODT_NAMESPACES = ('xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
+                  'xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" '
+                  'xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" '
+                  'xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"')
+
+
+def odt_with(styles, body):
+    """content.xml of an OpenDocument text: automatic text styles T1.. from their properties."""
+    automatic = "".join(f'<style:style style:name="T{n}" style:family="text"><style:text-properties {props}/>'
+                        f'</style:style>' for n, props in enumerate(styles, start=1))
+    return (f'<?xml version="1.0" encoding="UTF-8"?><office:document-content {ODT_NAMESPACES}>'
+            f'<office:automatic-styles>{automatic}</office:automatic-styles>'
+            f'<office:body><office:text><text:p>{body}</text:p></office:text></office:body>'
+            f'</office:document-content>')
+
+
+WORD_NAMESPACE = 'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"'
+DOCX_STRONG = (f'<w:styles {WORD_NAMESPACE}><w:style w:type="character" w:styleId="Strong"><w:name w:val="Strong"/>'
+               f'<w:rPr><w:b/><w:bCs/></w:rPr></w:style></w:styles>')
+
+
+def docx_with(runs):
+    """document.xml of one paragraph of runs, each (run properties, text)."""
+    body = "".join(f'<w:r><w:rPr>{props}</w:rPr><w:t xml:space="preserve">{text}</w:t></w:r>' for props, text in runs)
+    return f'<w:document {WORD_NAMESPACE}><w:body><w:p><w:pPr><w:bidi/></w:pPr>{body}</w:p></w:body></w:document>'
+
+
+def rtf_with(body):
+    return (r"{\rtf1\ansi\ansicpg1256{\fonttbl{\f0\fnil\fcharset178 Arial;}}\pard\rtlpar " + body + r"\par}")
+
+
+class Emphasis(unittest.TestCase):
+    """Bold and italic as each writer marks them, Arabic's complex-script settings included."""
+
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.addCleanup(self.folder.cleanup)
+
+    def emphasised(self, source):
+        """The runs of the one paragraph that are bold or italic: (text, bold, italic)."""
+        [paragraph] = mkbook.read_source(source)
+        return [run for run in paragraph.runs if run[1] or run[2]]
+
+    def source(self, name, content):
+        path = pathlib.Path(self.folder.name) / name
+        if name.endswith(".odt"):
+            package(path, {"content.xml": content})
+        elif name.endswith(".docx"):
+            package(path, {"word/styles.xml": DOCX_STRONG, "word/document.xml": content})
+        else:
+            path.write_text(content, encoding="utf-8")
+        return path
+
+    def test_each_writers_marks_give_bold_and_italic_runs(self):
+        cases = [
+            # LibreOffice marks Arabic with the complex-script weight and style only.
+            ("complex.odt", odt_with(['style:font-weight-complex="bold"', 'style:font-style-complex="italic"'],
+                                     'نص <text:span text:style-name="T1">بارز</text:span> و'
+                                     '<text:span text:style-name="T2">مائل</text:span>'),
+             [("بارز", True, False), ("مائل", False, True)]),
+            # The plain weight on Arabic, from a writer that knows no other.
+            ("plain.odt", odt_with(['fo:font-weight="bold"'], 'نص <text:span text:style-name="T1">بارز</text:span>'),
+             [("بارز", True, False)]),
+            # Complex-script bold stated off wins over the Latin bold; in mixed text only the
+            # Arabic takes it.
+            ("mixed.odt", odt_with(['fo:font-weight="bold" style:font-weight-complex="normal"',
+                                    'style:font-weight-complex="bold"'],
+                                   '<text:span text:style-name="T1">عادي</text:span> '
+                                   '<text:span text:style-name="T2">Qt بارز</text:span>'),
+             [("بارز", True, False)]),
+            ("complex.docx", docx_with([("", "نص "), ("<w:bCs/>", "بارز"), ("", " و"), ("<w:iCs/>", "مائل")]),
+             [("بارز", True, False), ("مائل", False, True)]),
+            ("style.docx", docx_with([("", "نص "), ('<w:rStyle w:val="Strong"/>', "بارز"),
+                                      ('<w:rStyle w:val="Strong"/><w:bCs w:val="0"/>', " عادي")]),
+             [("بارز", True, False)]),
+            # Word marks a run typed right to left complex whole, its spaces and digits with it.
+            ("rtl.docx", docx_with([("", "نص"), ("<w:rtl/><w:bCs/>", " 12 بارز")]),
+             [(" 12 بارز", True, False)]),
+            ("libreoffice.rtf", rtf_with(r"\'e4\'d5 {\ltrch\loch \rtlch\ab \'c8\'c7\'d1\'d2} {\rtlch\ai \'e3\'c7\'c6\'e1}"),
+             [("بارز", True, False), ("مائل", False, True)]),
+            ("word.rtf", rtf_with(r"\'e4\'d5 {\rtlch\fcs1\ab\af0 \ltrch\fcs0\b\f0 \'c8\'c7\'d1\'d2}"
+                                  r"{\rtlch\fcs1\ab\af0 \ltrch\fcs0 \'c8\'c7\'d1\'d2}"),
+             [("بارزبارز", True, False)]),
+            ("handwritten.rtf", rtf_with(r"\'e4\'d5 {\rtlch\b \'c8\'c7\'d1\'d2}{\b\rtlch\ab0 \'e4\'d5}{\ltrch\i Qt}"),
+             [("بارز", True, False), ("Qt", False, True)]),
+            ("marks.txt", r"نص **بارز** و*مائل* و***كلاهما*** و\*نجمة", 
+             [("بارز", True, False), ("مائل", False, True), ("كلاهما", True, True)]),
+        ]
+        for name, content, expected in cases:
+            with self.subTest(name):
+                self.assertEqual(self.emphasised(self.source(name, content)), expected)
+
+    def test_the_text_forms_asterisk_escape_and_unclosed_marks(self):
+        [paragraph] = mkbook.read_source(self.source("star.txt", r"نص \* و \*\*"))
+        self.assertEqual(paragraph.text(), "نص * و **")
+        for text, message in [("نص **بارز", "the bold mark ** is not closed"),
+                              ("# عنوان *مائل", "the italic mark * is not closed")]:
+            with self.subTest(text):
+                with self.assertRaises(mkbook.SourceError) as caught:
+                    mkbook.read_source(self.source("open.txt", "سطر\n" + text))
+                self.assertIn("open.txt:2: " + message, str(caught.exception))
+
+    def test_bold_and_italic_reach_the_sections_rtf(self):
+        rtf, _ = mkbook.convert(self.source("marks.txt", "نص **بارز** و*مائل*"))
+        self.assertIn(r"\b \'c8\'c7\'d1\'d2\b0 ", rtf)
+        self.assertIn(r"\i \'e3\'c7\'c6\'e1", rtf)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -100,6 +100,14 @@ TEST(ReaderRuns, EqualFormatsShareOneRun)
     EXPECT_EQ(twice.fonts.size(), 1u);
 }
 
+// \uc alone skips one fallback byte in a font's name as it does in the text.
+TEST(ReaderFonts, UcWithoutANumberSkipsOneInAFontName)
+{
+    const rtf::Document doc = rtf::read(R"({\rtf1{\fonttbl{\f0\uc2{\uc\u1575?B;}}}\f0 a})");
+    ASSERT_EQ(doc.fonts.size(), 1u);
+    EXPECT_EQ(doc.fonts[0], "\u0627B");
+}
+
 TEST(ReaderRuns, ToggleParameters)
 {
     const rtf::Document doc = rtf::read(R"({\rtf1\b1\i1\ul1 a\b0\i0\ul0 b\b\i\uldb c})");

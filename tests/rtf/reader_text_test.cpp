@@ -54,6 +54,7 @@ const TextCase kUnicode[] = {
     {"fallback_hex_skipped", R"({\rtf1 \u1575\'c7x})", "\u0627x"},
     {"uc2_skips_two", R"({\rtf1{\uc2\u228\'e8a}b})", "\u00E4b"},
     {"uc0_skips_none", R"({\rtf1\uc0\u1575\u1604 x})", "\u0627\u0644x"},
+    {"uc_without_number_skips_one", R"({\rtf1\uc2{\uc\u1575??x}})", "\u0627?x"},
     {"uc_is_restored_after_group", R"({\rtf1{\uc0\u1575}\u1604?})", "\u0627\u0644"},
     {"fallback_ends_with_group", R"({\rtf1{\uc3\u1575}bc})", "\u0627bc"},
     {"fallback_stops_at_a_new_group", R"({\rtf1\uc3\u1575?{b}c})", "\u0627bc"},
@@ -68,6 +69,8 @@ INSTANTIATE_TEST_SUITE_P(Unicode, ReaderText, testing::ValuesIn(kUnicode),
 
 const TextCase kCodePages[] = {
     {"ansicpg", R"({\rtf1\ansi\ansicpg1256 \'c7\'e1})", "\u0627\u0644"},
+    // An escape is two digits: a digit after it is text, at a run's start and within it.
+    {"digit_after_an_escape", R"({\rtf1\ansi\ansicpg1256 \'c71 x\'c7\'e12})", "\u06271 x\u0627\u06442"},
     {"ansi_default", R"({\rtf1\ansi \'e9\'80})", "\u00E9\u20AC"},
     {"font_charset_wins", R"({\rtf1\ansi{\fonttbl{\f0\fnil\fcharset178 A;}{\f1\fnil\fcharset161 G;}}\f0\'c7\f1\'e1})",
      "\u0627\u03B1"},

@@ -214,6 +214,51 @@ std::string entryName(const testing::TestParamInfo<Entry>& info)
 
 INSTANTIATE_TEST_SUITE_P(Entries, Restoring, testing::Values(Entry::Menu, Entry::Search, Entry::Book), entryName);
 
+// A window the window manager stacks by the program's raising alone: a plain window (a secondary
+// one is a dialog, which the manager keeps over the program's others) tied to no window below.
+class LooseForm : public TestForm {
+public:
+    explicit LooseForm(ui::Application& app, ui::FormStyle style) : TestForm(app, style)
+    {
+        setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        TestForm::showEvent(event);
+        if (windowHandle())
+            windowHandle()->setTransientParent(nullptr);
+    }
+};
+
+// The windows above are tied, and a window manager keeps a tied window over its own: a restore
+// that raised them top first would still look right there. Untied, only the order they are raised
+// in puts them back as they were.
+TEST(Restoring, RaisesTheWindowsFromTheBottomUpWhereNothingElseOrdersThem)
+{
+    ui::Application app;
+    LooseForm below(app, {.clientSize = {640, 480}});
+    LooseForm middle(app, {.clientSize = {640, 250}});
+    LooseForm top(app, {.clientSize = {800, 600}});
+    for (LooseForm* form : {&below, &middle, &top}) {
+        form->show();
+        ASSERT_TRUE(waitFor([&] { return normal(*form); }));
+        ASSERT_EQ(transientFor(*form), 0u);
+    }
+    const QList<WId> order{below.winId(), middle.winId(), top.winId()};
+    ASSERT_TRUE(waitFor([&] { return stackedAs(order); }));
+    app.minimize();
+    ASSERT_TRUE(waitFor([&] { return iconic(below) && iconic(middle) && iconic(top); }));
+    QTest::qWait(300);  // a click on the task bar comes after the program has seen itself go
+
+    // The bottom window's entry: the window manager raises it first, over the others.
+    activateAsTaskBar(below);
+    EXPECT_TRUE(waitFor([&] { return normal(below) && normal(middle) && normal(top) && !app.minimized(); }));
+    EXPECT_TRUE(waitFor([&] { return stackedAs(order); })) << "stacked " << QDebug::toString(stacking()).toStdString()
+                                                           << " where it was " << QDebug::toString(order).toStdString();
+}
+
 TEST(SecondaryWindows, AreTransientForTheWindowBelowModalWhenShownModallyAndMakeOneTaskBarEntry)
 {
     ui::Application app;

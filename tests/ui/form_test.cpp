@@ -1,3 +1,5 @@
+#include <csignal>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QScreen>
@@ -157,6 +159,31 @@ TEST(Guard, AnExceptionLeavingAHandlerBecomesTheErrorBoxAndTheProgramGoesOn)
     EXPECT_TRUE(form.isVisible());
     ASSERT_EQ(boxes.texts, QStringList{"Resource trial9 not found"});
     EXPECT_EQ(boxes.titles.front(), "ui_tests") << "the program's file name";
+}
+
+// What a process manager, a terminal or a closed session sends: the run ends through the event
+// loop, even from inside a modal window's own, so that the program's way out runs.
+TEST(EndSignals, EndTheRunFromAModalWindowWithTheShellsStatusForThem)
+{
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        ui::Application app;
+        TestForm main(app), modal(app);
+        main.onShow = [&] { QTimer::singleShot(0, [&] { modal.showModal(); }); };
+        modal.onShow = [&] { QTimer::singleShot(0, [signal] { std::raise(signal); }); };
+        // A signal left unhandled ends the test program; one handled without ending the run must
+        // fail the test, not hang it.
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [&] { app.terminate(-1); });
+        watchdog.start(5000);
+        EXPECT_EQ(app.run(), 128 + signal) << strsignal(signal);
+        EXPECT_EQ(modal.shows, 1) << strsignal(signal);
+        modal.hide();
+        main.hide();
+        struct sigaction after {};
+        sigaction(signal, nullptr, &after);
+        EXPECT_EQ(after.sa_handler, SIG_DFL) << strsignal(signal) << " is the system's again once the run is over";
+    }
 }
 
 TEST(Timer, EnablingAnEnabledTimerDoesNotRestartIt)

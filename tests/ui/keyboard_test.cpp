@@ -280,7 +280,7 @@ TEST(DesktopLayout, FindsTheArabicGroupByItsXkbName)
 
 TEST(DesktopLayout, NothingToSelectOffX11)
 {
-    EXPECT_FALSE(ui::selectDesktopArabicLayout()) << "the offscreen platform has no desktop keyboard";
+    EXPECT_FALSE(ui::useDesktopArabicLayout()) << "the offscreen platform has no desktop keyboard";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "error/error.h"
+#include "error/messages.h"
 #include "fixture_book.h"
 #include "rtf/reader.h"
 #include "test_folder.h"
@@ -204,7 +205,7 @@ TEST_F(View, AFolderOrAnEndlessDeviceIsAnErrorAndTheViewKeepsWhatItShowed)
             view.loadFile(path);
             ADD_FAILURE() << "no error";
         } catch (const kitab::Error& e) {
-            EXPECT_EQ(e.what(), "Cannot open file " + path.string() + ": it is not a regular file");
+            EXPECT_EQ(e.what(), kitab::format(kitab::message::kNotARegularFile, path.string()));
         }
         EXPECT_EQ(view.text().left(4), QString::fromUtf8("كتاب"));
     }

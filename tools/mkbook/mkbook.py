@@ -2,7 +2,7 @@
 """Turns the book's sources into the code page 1256 RTF sections the program embeds.
 
 A source is plain UTF-8 text with line markers ("# " heading, "## " subheading, "> " verse,
-anything else a body paragraph; blank lines dropped), an RTF file a word processor wrote, an
+anything else a body paragraph; blank lines dropped; **bold** and *italic* within a line), an RTF file a word processor wrote, an
 OpenDocument text (.odt) or a Word document (.docx); other word processor files (.doc, ...) go
 through LibreOffice when it is installed.
 
@@ -25,7 +25,6 @@ import xml.etree.ElementTree as ElementTree
 import zipfile
 
 BOOK = pathlib.Path(__file__).resolve().parents[2] / "assets" / "book"
-SECTIONS = range(1, 6)
 
 HEADER = ("{\\rtf1\\ansi\\ansicpg1256\\deff0\\deflang1025"
           "{\\fonttbl{\\f0\\fnil\\fcharset178 Simplified Arabic;}}\n"
@@ -33,7 +32,8 @@ HEADER = ("{\\rtf1\\ansi\\ansicpg1256\\deff0\\deflang1025"
 
 HEADING, SUBHEADING, VERSE, BODY = "heading", "subheading", "verse", "body"
 
-# Longest marker first so "## " is not taken for "# ".
+# The first marker a line starts with gives its kind, so the empty one, body text, comes last.
+# ("## x" does not start with "# ": the two headings cannot be taken for each other.)
 MARKERS = [("## ", SUBHEADING), ("# ", HEADING), ("> ", VERSE), ("", BODY)]
 
 # Each kind's paragraph opening and the words that close what it opened.
@@ -57,6 +57,7 @@ class Paragraph:
 
     def __init__(self, kind, line):
         self.kind, self.line, self.runs = kind, line, []
+        self.script = None  # of the last letter added, for the neutral characters after it
 
     def add(self, text, bold=False, italic=False):
         # Writers leave stray control characters (rich edit ends its files with a NUL); only
@@ -86,6 +87,68 @@ class Paragraph:
         runs[-1] = (runs[-1][0].rstrip(" "),) + runs[-1][1:]
         self.runs = runs
         return self
+
+
+# -- bold and italic by script -----------------------------------------------------------------
+
+# Word processors keep two bold and italic settings: one for Latin text and one for "complex"
+# scripts, Arabic among them (ODF's font-weight-complex, Word's w:bCs, RTF's \ab). Which one a
+# character wears depends on its script, so a run of mixed text may be bold in its Arabic only.
+COMPLEX_RANGES = ((0x0590, 0x08FF), (0xFB1D, 0xFDFF), (0xFE70, 0xFEFF))
+
+
+def script_of(ch):
+    """The script a character is set in: complex, latin, or None when it takes its neighbours'."""
+    code = ord(ch)
+    if any(low <= code <= high for low, high in COMPLEX_RANGES):
+        return "complex"
+    if ch.isalpha():
+        return "latin"
+    return None
+
+
+class Emphasis:
+    """Bold and italic as a document states them; None where it says nothing. A complex-script
+    setting left unstated falls back on the plain one: a file that never names the complex ones
+    (a hand-written RTF, the text form, a tool that knows only w:b) means its bold for all text."""
+
+    FIELDS = ("bold", "italic", "bold_cs", "italic_cs")
+
+    def __init__(self, bold=None, italic=None, bold_cs=None, italic_cs=None):
+        self.bold, self.italic, self.bold_cs, self.italic_cs = bold, italic, bold_cs, italic_cs
+
+    def over(self, base):
+        """This emphasis stated over base: what this one leaves unstated, base says."""
+        return Emphasis(*(getattr(self, f) if getattr(self, f) is not None else getattr(base, f)
+                          for f in self.FIELDS))
+
+    def for_script(self, script):
+        if script == "complex":
+            bold = self.bold_cs if self.bold_cs is not None else self.bold
+            italic = self.italic_cs if self.italic_cs is not None else self.italic
+        else:
+            bold, italic = self.bold, self.italic
+        return bool(bold), bool(italic)
+
+
+def add_by_script(paragraph, text, emphasis, all_complex=False):
+    """Adds text to paragraph in runs of one script each, each with that script's bold and italic.
+    Spaces, digits and punctuation go with the script before them (the one after, at the start)."""
+    if all_complex:
+        paragraph.add(text, *emphasis.for_script("complex"))
+        return
+    scripts = [script_of(ch) for ch in text]
+    current = next((s for s in scripts if s), None) if paragraph.script is None else paragraph.script
+    start = 0
+    for i, script in enumerate(scripts):
+        if script and script != current:
+            if i > start:
+                paragraph.add(text[start:i], *emphasis.for_script(current or "complex"))
+            start, current = i, script
+    if start < len(text):
+        paragraph.add(text[start:], *emphasis.for_script(current or "complex"))
+    if current:
+        paragraph.script = current
 
 
 # -- RTF out ----------------------------------------------------------------------------------
@@ -175,10 +238,36 @@ def read_text(source):
                 if not text:
                     raise SourceError(f"{source}:{number}: marker without text")
                 p = Paragraph(kind, number)
-                p.add(text)
+                add_marked(p, text, f"{source}:{number}")
+                if not p.text().strip():
+                    raise SourceError(f"{source}:{number}: marker without text")
                 paragraphs.append(p)
                 break
     return paragraphs
+
+
+# The text form's emphasis: **bold**, *italic*, and \* for an asterisk that is text.
+EMPHASIS_MARK = re.compile(r"\\\*|\*\*|\*")
+
+
+def add_marked(paragraph, line, where):
+    """Adds one line of the text form to paragraph, its marks turned into bold and italic runs.
+    A mark must be closed on the line it opens, as a paragraph is one line."""
+    bold = italic = False
+    at = 0
+    for mark in EMPHASIS_MARK.finditer(line):
+        paragraph.add(line[at:mark.start()], bold, italic)
+        at = mark.end()
+        if mark.group() == "\\*":
+            paragraph.add("*", bold, italic)
+        elif mark.group() == "**":
+            bold = not bold
+        else:
+            italic = not italic
+    paragraph.add(line[at:], bold, italic)
+    for is_open, name, sign in ((bold, "bold", "**"), (italic, "italic", "*")):
+        if is_open:
+            raise SourceError(f"{where}: the {name} mark {sign} is not closed on its line")
 
 
 # -- RTF in -----------------------------------------------------------------------------------
@@ -212,6 +301,8 @@ class RtfState:
 
     def __init__(self):
         self.bold = self.italic = False
+        self.bold_cs = self.italic_cs = None  # \ab, \ai: the complex-script bold and italic
+        self.right_to_left = False  # after \rtlch: the run takes the complex-script settings whole
         self.font = None
         self.skip = False  # inside a destination whose text is not the document's
         self.uc = 1  # the characters standing in for each \\u character
@@ -323,8 +414,13 @@ class RtfReader:
             self.para["centred"] = w == "qc"
         elif w in ("b", "i"):
             setattr(state, "bold" if w == "b" else "italic", n != 0)
+        elif w in ("ab", "ai"):
+            setattr(state, "bold_cs" if w == "ab" else "italic_cs", n != 0)
+        elif w in ("rtlch", "ltrch"):
+            state.right_to_left = w == "rtlch"
         elif w == "plain":
             state.bold = state.italic = False
+            state.bold_cs = state.italic_cs = None
         elif w == "f":
             state.font = n
         elif w == "tab":
@@ -377,7 +473,9 @@ class RtfReader:
     def add_text(self, text):
         if self.current.text() == "":
             self.current.line = self.line
-        self.current.add(text, self.state.bold, self.state.italic)
+        state = self.state
+        emphasis = Emphasis(state.bold, state.italic, state.bold_cs, state.italic_cs)
+        add_by_script(self.current, text, emphasis, all_complex=state.right_to_left)
 
     def end_paragraph(self):
         # A table row ends with its last cell's tab; the program shows cells tab-separated.
@@ -434,46 +532,68 @@ def odf(ns, name):
     return f"{{{ns}}}{name}"
 
 
-def read_odt(source):
-    """Headings by their outline level, centred paragraphs as verse, bold and italic spans."""
+# Each emphasis field and the ODF attribute and value that turn it on.
+ODF_EMPHASIS = {"bold": (ODF_FO, "font-weight", "bold"), "italic": (ODF_FO, "font-style", "italic"),
+                "bold_cs": (ODF_STYLE, "font-weight-complex", "bold"),
+                "italic_cs": (ODF_STYLE, "font-style-complex", "italic")}
+
+
+def odf_emphasis(properties):
+    """The bold and italic one style:text-properties element states; a weight such as 700 is bold."""
+    stated = {}
+    for field, (ns, name, on) in ODF_EMPHASIS.items():
+        value = properties.get(odf(ns, name))
+        if value is not None:
+            stated[field] = value == on or (on == "bold" and value.isdigit() and int(value) >= 600)
+    return Emphasis(**stated)
+
+
+def odf_styles(roots):
+    """Each named style: its kind by name, whether it centres, and its emphasis over its parent's."""
     styles = {}
-    for root in (read_member(source, "styles.xml", required=False), read_member(source, "content.xml")):
-        if root is None:
-            continue
+    for root in roots:
         for style in root.iter(odf(ODF_STYLE, "style")):
             name = style.get(odf(ODF_STYLE, "name"))
-            info = dict(styles.get(style.get(odf(ODF_STYLE, "parent-style-name")), {}))
-            display = (style.get(odf(ODF_STYLE, "display-name")) or name or "")
-            if kind_from_style_name(display.replace("_20_", " ")):
-                info["kind"] = kind_from_style_name(display.replace("_20_", " "))
+            parent = styles.get(style.get(odf(ODF_STYLE, "parent-style-name")), {})
+            info = dict(parent)
+            info["emphasis"] = parent.get("emphasis", Emphasis())
+            display = (style.get(odf(ODF_STYLE, "display-name")) or name or "").replace("_20_", " ")
+            if kind_from_style_name(display):
+                info["kind"] = kind_from_style_name(display)
             for props in style:
-                if props.get(odf(ODF_FO, "font-weight")):
-                    info["bold"] = props.get(odf(ODF_FO, "font-weight")) == "bold"
-                if props.get(odf(ODF_FO, "font-style")):
-                    info["italic"] = props.get(odf(ODF_FO, "font-style")) == "italic"
+                if props.tag == odf(ODF_STYLE, "text-properties"):
+                    info["emphasis"] = odf_emphasis(props).over(info["emphasis"])
                 if props.get(odf(ODF_FO, "text-align")):
                     info["centred"] = props.get(odf(ODF_FO, "text-align")) == "center"
             styles[name] = info
+    return styles
+
+
+def read_odt(source):
+    """Headings by their outline level, centred paragraphs as verse, bold and italic spans."""
     content = read_member(source, "content.xml")
+    styles = odf_styles(root for root in (read_member(source, "styles.xml", required=False), content)
+                        if root is not None)
     paragraphs = []
 
-    def collect(element, p, bold, italic):
+    def emphasis_of(element, outer):
+        style = styles.get(element.get(odf(ODF_TEXT, "style-name")), {})
+        return style.get("emphasis", Emphasis()).over(outer)
+
+    def collect(element, p, outer):
         for child in element:
             tag = child.tag
-            style = styles.get(child.get(odf(ODF_TEXT, "style-name")), {})
-            if tag == odf(ODF_TEXT, "span"):
-                p.add(child.text or "", style.get("bold", bold), style.get("italic", italic))
-                collect(child, p, style.get("bold", bold), style.get("italic", italic))
+            if tag in (odf(ODF_TEXT, "span"), odf(ODF_TEXT, "a")):
+                inner = emphasis_of(child, outer) if tag == odf(ODF_TEXT, "span") else outer
+                add_by_script(p, child.text or "", inner)
+                collect(child, p, inner)
             elif tag == odf(ODF_TEXT, "s"):
-                p.add(" " * int(child.get(odf(ODF_TEXT, "c"), "1")), bold, italic)
+                add_by_script(p, " " * int(child.get(odf(ODF_TEXT, "c"), "1")), outer)
             elif tag == odf(ODF_TEXT, "tab"):
-                p.add(TAB, bold, italic)
+                add_by_script(p, TAB, outer)
             elif tag == odf(ODF_TEXT, "line-break"):
-                p.add(LINE_BREAK, bold, italic)
-            elif tag == odf(ODF_TEXT, "a"):
-                p.add(child.text or "", bold, italic)
-                collect(child, p, bold, italic)
-            p.add(child.tail or "", bold, italic)
+                add_by_script(p, LINE_BREAK, outer)
+            add_by_script(p, child.tail or "", outer)
 
     def walk(element):
         for child in element:
@@ -485,9 +605,9 @@ def read_odt(source):
                 else:
                     kind = style.get("kind") or (VERSE if style.get("centred") else BODY)
                 p = Paragraph(kind, len(paragraphs) + 1)
-                bold, italic = style.get("bold", False), style.get("italic", False)
-                p.add(child.text or "", bold, italic)
-                collect(child, p, bold, italic)
+                emphasis = style.get("emphasis", Emphasis())
+                add_by_script(p, child.text or "", emphasis)
+                collect(child, p, emphasis)
                 if p.trimmed():
                     p.line = len(paragraphs) + 1
                     paragraphs.append(p)
@@ -510,27 +630,64 @@ def switched_on(element):
     return element is not None and element.get(w("val"), "true") not in ("0", "false", "off")
 
 
+# Each emphasis field and the Word run property that states it.
+WORD_EMPHASIS = {"bold": "b", "italic": "i", "bold_cs": "bCs", "italic_cs": "iCs"}
+
+
+def word_emphasis(run_props):
+    """The bold and italic a w:rPr states, and whether it marks its run complex script whole
+    (w:rtl, w:cs), as Word does for Arabic typed in a right-to-left paragraph."""
+    if run_props is None:
+        return Emphasis(), False
+    stated = {field: switched_on(run_props.find(w(name)))
+              for field, name in WORD_EMPHASIS.items() if run_props.find(w(name)) is not None}
+    whole = any(switched_on(run_props.find(w(name))) for name in ("rtl", "cs"))
+    return Emphasis(**stated), whole
+
+
+def word_styles(styles):
+    """Each style's kind by name and its emphasis over the one it is based on."""
+    found = {}
+    if styles is None:
+        return found
+    elements = {style.get(w("styleId")): style for style in styles.iter(w("style"))}
+
+    def resolve(style_id, seen=()):
+        if style_id in found or style_id not in elements:
+            return found.get(style_id, {"emphasis": Emphasis()})
+        style = elements[style_id]
+        based = style.find(w("basedOn"))
+        parent_id = based.get(w("val")) if based is not None else None
+        parent = resolve(parent_id, seen + (style_id,)) if parent_id not in seen + (style_id,) else {}
+        name = style.find(w("name"))
+        kind = kind_from_style_name(name.get(w("val"), "")) if name is not None else None
+        own, _ = word_emphasis(style.find(w("rPr")))
+        found[style_id] = {"kind": kind or parent.get("kind"),
+                           "emphasis": own.over(parent.get("emphasis", Emphasis()))}
+        return found[style_id]
+
+    for style_id in elements:
+        resolve(style_id)
+    return found
+
+
 def read_docx(source):
-    """Headings by style or outline level, centred paragraphs as verse, bold and italic runs."""
-    style_kinds = {}
-    styles = read_member(source, "word/styles.xml", required=False)
-    if styles is not None:
-        for style in styles.iter(w("style")):
-            name = style.find(w("name"))
-            kind = kind_from_style_name(name.get(w("val"), "")) if name is not None else None
-            if kind:
-                style_kinds[style.get(w("styleId"))] = kind
+    """Headings by style or outline level, centred paragraphs as verse, bold and italic runs, the
+    paragraph's and the character style's emphasis beneath each run's own."""
+    styles = word_styles(read_member(source, "word/styles.xml", required=False))
     document = read_member(source, "word/document.xml")
     paragraphs = []
     for element in document.iter(w("p")):
         props = element.find(w("pPr"))
-        kind = BODY
+        kind, paragraph_emphasis = BODY, Emphasis()
         if props is not None:
             style = props.find(w("pStyle"))
             outline = props.find(w("outlineLvl"))
             centred = props.find(w("jc"))
-            if style is not None and style.get(w("val")) in style_kinds:
-                kind = style_kinds[style.get(w("val"))]
+            style_info = styles.get(style.get(w("val")), {}) if style is not None else {}
+            paragraph_emphasis = style_info.get("emphasis", Emphasis())
+            if style_info.get("kind"):
+                kind = style_info["kind"]
             elif outline is not None:
                 kind = HEADING if outline.get(w("val")) == "0" else SUBHEADING
             elif centred is not None and centred.get(w("val")) == "center":
@@ -538,15 +695,19 @@ def read_docx(source):
         p = Paragraph(kind, len(paragraphs) + 1)
         for run in element.iter(w("r")):
             run_props = run.find(w("rPr"))
-            bold = run_props is not None and switched_on(run_props.find(w("b")))
-            italic = run_props is not None and switched_on(run_props.find(w("i")))
+            own, whole = word_emphasis(run_props)
+            character_style = run_props.find(w("rStyle")) if run_props is not None else None
+            beneath = paragraph_emphasis
+            if character_style is not None:
+                beneath = styles.get(character_style.get(w("val")), {}).get("emphasis", Emphasis()).over(beneath)
+            emphasis = own.over(beneath)
             for part in run:
                 if part.tag == w("t"):
-                    p.add(part.text or "", bold, italic)
+                    add_by_script(p, part.text or "", emphasis, all_complex=whole)
                 elif part.tag == w("tab"):
-                    p.add(TAB, bold, italic)
+                    add_by_script(p, TAB, emphasis, all_complex=whole)
                 elif part.tag in (w("br"), w("cr")):
-                    p.add(LINE_BREAK, bold, italic)
+                    add_by_script(p, LINE_BREAK, emphasis, all_complex=whole)
         if p.trimmed():
             p.line = len(paragraphs) + 1
             paragraphs.append(p)
@@ -601,12 +762,10 @@ def convert_one(source, output):
 
 
 def regenerate():
-    found = False
-    for n in SECTIONS:
-        source = BOOK / "source" / f"{n}.txt"
-        if not source.exists():
-            continue
-        found = True
+    # The shipped book's sections, numbered as its description names them: N.txt is trialN.rtf.
+    sources = sorted((p for p in (BOOK / "source").glob("*.txt") if p.stem.isdigit()), key=lambda p: int(p.stem))
+    for source in sources:
+        n = source.stem
         try:
             rtf, paragraphs = convert(source)
         except SourceError as error:
@@ -614,7 +773,7 @@ def regenerate():
         (BOOK / f"trial{n}.rtf").write_bytes(rtf.encode("ascii"))
         chars = sum(len(p.text()) for p in paragraphs)
         print(f"trial{n}.rtf: {chars} characters of text, {len(rtf)} bytes of RTF")
-    if not found:
+    if not sources:
         sys.exit(f"mkbook: no source in {BOOK / 'source'}")
 
 
