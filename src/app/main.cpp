@@ -15,7 +15,8 @@
 Tmainf::Tmainf(ui::Application& app, const content::Catalogue& catalogue, Forms& forms)
     : ui::Form(app, skin::mainStyle()), Timer1(100, [this] { Timer1Timer(); }), forms_(forms)
 {
-    setPicture(catalogue.find("jpg", "main").bytes(), catalogue.sharpPicture("main"), "main");
+    setPicture(
+        {.name = "main", .natural = catalogue.find("jpg", "main").bytes(), .sharp = catalogue.sharpPicture("main")});
     const layout::MainMenu& at = layout::mainMenu;
     Label4 = entryArea(0);
     Label5 = entryArea(1);

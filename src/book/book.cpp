@@ -46,7 +46,8 @@ void paintCream(QWidget* widget)
 Tbookf::Tbookf(ui::Application& app, const content::Catalogue& catalogue, const content::WorkingDir& workdir)
     : ui::Form(app, bookStyle()), catalogue_(catalogue), workdir_(workdir)
 {
-    setPicture(catalogue.find("jpg", "book").bytes(), catalogue.sharpPicture("book"), "book");
+    setPicture(
+        {.name = "book", .natural = catalogue.find("jpg", "book").bytes(), .sharp = catalogue.sharpPicture("book")});
     const layout::BookWindow& at = layout::bookWindow;
 
     ListBox1 = new ui::ListBox(this, at.sectionList, at.sectionRowHeight);

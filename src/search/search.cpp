@@ -34,7 +34,9 @@ Tsearchf::Tsearchf(ui::Application& app, const content::Catalogue& catalogue, co
                    Tbookf& bookf)
     : ui::Form(app, searchStyle()), catalogue_(catalogue), workdir_(workdir), bookf_(bookf)
 {
-    setPicture(catalogue.find("jpg", "search").bytes(), catalogue.sharpPicture("search"), "search");
+    setPicture({.name = "search",
+                .natural = catalogue.find("jpg", "search").bytes(),
+                .sharp = catalogue.sharpPicture("search")});
     const layout::SearchWindow& at = layout::searchWindow;
 
     Edit1 = new QLineEdit(this);
