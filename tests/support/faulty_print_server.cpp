@@ -96,6 +96,14 @@ bool FaultyPrintServer::sendAll(int client, std::string_view bytes)
     return true;
 }
 
+// Takes whatever comes until the client goes or the server stops.
+void FaultyPrintServer::drain(int client) const
+{
+    std::array<char, 4096> buffer{};
+    while (waitFor(client, POLLIN, wake_[0]) && ::recv(client, buffer.data(), buffer.size(), 0) > 0) {
+    }
+}
+
 // The same bytes again and again until the client goes or the server stops.
 void FaultyPrintServer::sendForever(int client, std::string_view unit)
 {
@@ -174,13 +182,7 @@ void FaultyPrintServer::serve(int client)
     if (!readRequestHeader(client, wake_[0]))
         return;
     switch (fault_) {
-    case Fault::Silent: {
-        // Takes whatever else comes and says nothing.
-        std::array<char, 4096> buffer{};
-        while (waitFor(client, POLLIN, wake_[0]) && ::recv(client, buffer.data(), buffer.size(), 0) > 0) {
-        }
-        break;
-    }
+    case Fault::Silent: drain(client); break;
     case Fault::EndlessHeaders:
         if (sendAll(client, "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\n"))
             sendForever(client, "X-Kitab-Padding: 0123456789abcdef0123456789abcdef\r\n");
@@ -190,6 +192,13 @@ void FaultyPrintServer::serve(int client)
             sendAll(client, endlessIppStart()))
             sendForever(client, ippAttribute('\x42', "", "Kitab"));
         break;
-    case Fault::Garbage: sendAll(client, "\x16\x03\x01 not a print server \xff\xfe\r\n\r\n"sv); break;
+    case Fault::Garbage:
+        // Then the end of the answer, and what else comes is taken: closed with a request
+        // still unread, the connection would be reset, and the garbage perhaps never read.
+        if (sendAll(client, "\x16\x03\x01 not a print server \xff\xfe\r\n\r\n"sv)) {
+            ::shutdown(client, SHUT_WR);
+            drain(client);
+        }
+        break;
     }
 }

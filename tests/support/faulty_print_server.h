@@ -38,6 +38,7 @@ private:
     void serve(int client);
     bool sendAll(int client, std::string_view bytes);
     void sendForever(int client, std::string_view unit);
+    void drain(int client) const;
 
     Fault fault_;
     int listener_ = -1;
