@@ -53,6 +53,7 @@ function(kitab_add_book library description)
                 -DBOOKCHECK=$<TARGET_FILE:bookcheck> -DEMBED=$<TARGET_FILE:embed>
                 -P ${KITAB_BOOK_TOOLS}/bookgen/embed_book.cmake
         DEPENDS ${manifest} ${picture_files} embed bookcheck mkpage ${KITAB_BOOK_TOOLS}/mkbook/mkbook.py
+                ${KITAB_BOOK_TOOLS}/mkbook/limits.py ${KITAB_BOOK_TOOLS}/mkbook/docpackage.py
                 ${KITAB_BOOK_TOOLS}/bookgen/embed_book.cmake
         DEPFILE ${out}/resource_table.d
         COMMENT "Making and embedding the sections, pages and pictures of ${description}"
