@@ -184,7 +184,7 @@ void UnpackAndRead(benchmark::State& state, const Book& book)
 }
 
 // From the click on the section's line to the text view's first paint, the other section shown
-// before each click so that every click opens the section anew.
+// before each click, and every section laid out ahead in the idle turns between clicks.
 void OpenSection(benchmark::State& state, const Book& book)
 {
     Windows windows(book);
@@ -197,6 +197,25 @@ void OpenSection(benchmark::State& state, const Book& book)
         state.ResumeTiming();
         windows.clickRow(kLargestRow);
         windows.paints.untilPainted();
+    }
+    reportCounters(state, 0);
+}
+
+// The same, clicked as soon as the book window is first painted, before the idle turns have laid
+// the section out ahead: what a reader who clicks at once waits for.
+void OpenSectionBeforeLaidOutAhead(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            Windows windows(book());
+            windows.showBook();
+            state.ResumeTiming();
+            windows.clickRow(kLargestRow);
+            windows.paints.untilPainted();
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
     }
     reportCounters(state, 0);
 }
@@ -312,6 +331,7 @@ void OpenSearchHit(benchmark::State& state)
 
 BENCHMARK_CAPTURE(OpenSection, largest, book())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(UnpackAndRead, largest, book())->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenSectionBeforeLaidOutAhead)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenSection, times_100, hugeBook())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(UnpackAndRead, times_100, hugeBook())->Unit(benchmark::kMillisecond);
 BENCHMARK(LongestBlockWhileLayingOut)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -49,11 +49,12 @@ function(kitab_add_book library description)
         OUTPUT ${table}
         COMMAND ${KITAB_BOOK_TOOL_ENV} ${CMAKE_COMMAND} -DMANIFEST=${manifest} -DOUT=${out} -DPICTURES=${pictures}
                 -DPYTHON=${Python3_EXECUTABLE} -DMKBOOK=${KITAB_BOOK_TOOLS}/mkbook/mkbook.py
-                -DMKPAGE=${KITAB_BOOK_TOOLS}/mkbook/mkpage.py -DDESCRIPTION=${description}
+                -DMKPAGE=$<TARGET_FILE:mkpage> -DDESCRIPTION=${description}
                 -DBOOKCHECK=$<TARGET_FILE:bookcheck> -DEMBED=$<TARGET_FILE:embed>
                 -P ${KITAB_BOOK_TOOLS}/bookgen/embed_book.cmake
-        DEPENDS ${manifest} ${picture_files} embed bookcheck ${KITAB_BOOK_TOOLS}/mkbook/mkbook.py
-                ${KITAB_BOOK_TOOLS}/mkbook/mkpage.py ${KITAB_BOOK_TOOLS}/bookgen/embed_book.cmake
+        DEPENDS ${manifest} ${picture_files} embed bookcheck mkpage ${KITAB_BOOK_TOOLS}/mkbook/mkbook.py
+                ${KITAB_BOOK_TOOLS}/mkbook/limits.py ${KITAB_BOOK_TOOLS}/mkbook/docpackage.py
+                ${KITAB_BOOK_TOOLS}/bookgen/embed_book.cmake
         DEPFILE ${out}/resource_table.d
         COMMENT "Making and embedding the sections, pages and pictures of ${description}"
         VERBATIM)

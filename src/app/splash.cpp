@@ -9,7 +9,9 @@ Tsplashf::Tsplashf(ui::Application& app, const content::Catalogue& catalogue, Fo
     : ui::Form(app, skin::splashStyle()), Timer1(3000, [this] { Timer1Timer(); }),
       Timer2(1500, [this] { Timer2Timer(); }), forms_(forms)
 {
-    setPicture(catalogue.find("jpg", "splash").bytes(), catalogue.sharpPicture("splash"), "splash");
+    setPicture({.name = "splash",
+                .natural = catalogue.find("jpg", "splash").bytes(),
+                .sharp = catalogue.sharpPicture("splash")});
     ui::bindEvent(Image1, &ui::Picture::clicked, this, [this] { Image1Click(); });
 }
 

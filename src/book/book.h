@@ -2,11 +2,15 @@
 // and print tools.
 #pragma once
 
+#include <array>
+#include <span>
+
 #include <QLineEdit>
 #include <QMenu>
 
 #include "book/current_hit.h"
 #include "content/catalogue.h"
+#include "content/titles.h"
 #include "content/workdir.h"
 #include "ui/form.h"
 #include "ui/hotarea.h"
@@ -22,6 +26,11 @@ public:
 
     // The search window's current hit, which every showing applies.
     void readHitFrom(const CurrentHit* hit) { hit_ = hit; }
+
+    // Every section not yet read ahead is laid out in the text view in idle time, those of
+    // `first` before the rest, so that opening any of them or any place in them is answered at
+    // once.
+    void prepareSectionsAhead(std::span<const int> first = {});
 
     // Prints the whole section on `printer` inside the page rectangle, as the print caption does
     // on the default printer.
@@ -62,4 +71,5 @@ private:
     const content::Catalogue& catalogue_;
     const content::WorkingDir workdir_;
     const CurrentHit* hit_ = nullptr;
+    std::array<bool, content::kSectionCount + 1> readAhead_{};
 };

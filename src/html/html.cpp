@@ -27,7 +27,8 @@ ui::FormStyle pageStyle()
 Thtmlf::Thtmlf(ui::Application& app, const content::Catalogue& catalogue, const content::WorkingDir& workdir)
     : ui::Form(app, pageStyle()), catalogue_(catalogue), workdir_(workdir)
 {
-    setPicture(catalogue.find("jpg", "page").bytes(), catalogue.sharpPicture("page"), "page");
+    setPicture(
+        {.name = "page", .natural = catalogue.find("jpg", "page").bytes(), .sharp = catalogue.sharpPicture("page")});
     const layout::PageWindow& at = layout::pageWindow;
     // Created first of the controls: the only one that takes focus, so first in the tab order.
     WebBrowser1 = new ui::WebView(this);

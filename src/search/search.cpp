@@ -34,7 +34,9 @@ Tsearchf::Tsearchf(ui::Application& app, const content::Catalogue& catalogue, co
                    Tbookf& bookf)
     : ui::Form(app, searchStyle()), catalogue_(catalogue), workdir_(workdir), bookf_(bookf)
 {
-    setPicture(catalogue.find("jpg", "search").bytes(), catalogue.sharpPicture("search"), "search");
+    setPicture({.name = "search",
+                .natural = catalogue.find("jpg", "search").bytes(),
+                .sharp = catalogue.sharpPicture("search")});
     const layout::SearchWindow& at = layout::searchWindow;
 
     Edit1 = new QLineEdit(this);
@@ -125,6 +127,12 @@ void Tsearchf::Button1Click()
     }
     content::writeSection(workdir_, lastRead);
     ListBox1->addItems(lines);
+    // The sections with hits are laid out ahead first, in the order of the lines.
+    std::vector<int> withHits;
+    for (int i = 1; i <= h; ++i)
+        if (withHits.empty() || withHits.back() != hit(i).section)
+            withHits.push_back(hit(i).section);
+    bookf_.prepareSectionsAhead(withHits);
     if (h == 0)
         ui::showMessage(QString::fromUtf8(kitab::message::kNoResults));
 }
@@ -140,6 +148,8 @@ void Tsearchf::ListBox1DblClick()
     currentHit = {found.start, found.length, found.section};
     bookf_.RichEdit1->setSelStart(currentHit.hit_start);
     bookf_.show();
+    // The reader, and a screen reader, land on the occurrence itself.
+    bookf_.RichEdit1->focus();
 }
 
 void Tsearchf::Label1Click()

@@ -61,11 +61,10 @@ Form::~Form()
     app_.remove(this);
 }
 
-void Form::setPicture(std::span<const unsigned char> jpeg, std::span<const unsigned char> sharpJpeg,
-                      std::string_view name)
+void Form::setPicture(const WindowPicture& picture)
 {
-    Image1->setImage(decodeJpeg(jpeg, name));
-    Image1->setSharpImage(sharpJpeg, std::string(name) + "@2x");
+    Image1->setImage(decodeJpeg(picture.natural, picture.name));
+    Image1->setSharpImage(picture.sharp, std::string(picture.name) + "@2x");
     Image1->lower();
 }
 

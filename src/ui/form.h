@@ -24,6 +24,14 @@ class Application;
 // The font every window and its controls are laid out in.
 QFont windowFont();
 
+// A window's picture: its JPEG at the natural size and the same drawing at twice that size for
+// dense screens, empty where there is none. The bytes must outlive the window.
+struct WindowPicture {
+    std::string_view name;  // as an error names it; the sharp one is "NAME@2x"
+    std::span<const unsigned char> natural;
+    std::span<const unsigned char> sharp;
+};
+
 struct FormStyle {
     QSize clientSize;                 // as laid out, before any forced size
     std::optional<QSize> forcedSize;  // set on every showing, before centring
@@ -41,11 +49,8 @@ public:
     Form(Application& app, const FormStyle& style);
     ~Form() override;
 
-    // The picture from its JPEG bytes; a broken one throws kitab::Error naming the picture. The
-    // sharp version, twice the size, is for dense screens; it may be empty, and it must outlive
-    // the window.
-    void setPicture(std::span<const unsigned char> jpeg, std::span<const unsigned char> sharpJpeg,
-                    std::string_view name);
+    // A broken picture throws kitab::Error naming it.
+    void setPicture(const WindowPicture& picture);
 
     // Showing: a hidden window becomes visible; one already shown comes to the top as a
     // new showing, its on-show steps run again.

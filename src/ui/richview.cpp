@@ -6,14 +6,22 @@
 #include <vector>
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextDocumentWriter>
+#include <QWheelEvent>
 
 #include "error/error.h"
 #include "error/messages.h"
@@ -24,70 +32,16 @@ namespace ui {
 
 namespace {
 
-// Device-independent pixels per twip at 96 dpi.
-constexpr double kPixelsPerTwip = 96.0 / 1440.0;
-
 // What goes into the document before its first layout: about a screen of the book's text.
 constexpr int kFirstScreenCharacters = 300;
 // How long one turn of the event loop spends adding and laying out paragraphs: well inside what
 // keeps scrolling and typing smooth.
 constexpr int kFillSliceMs = 8;
-// Up to this length the shaped glyphs are kept with the layout: a few megabytes at most, while
-// a section a hundred times ours would hold on to some forty.
-constexpr qsizetype kGlyphCacheCharacters = 256 * 1024;
 
-Qt::Alignment alignment(rtf::Align align)
+const QString& noText()
 {
-    switch (align) {
-    case rtf::Align::Right: return Qt::AlignRight | Qt::AlignAbsolute;
-    case rtf::Align::Center: return Qt::AlignHCenter;
-    case rtf::Align::Justify: return Qt::AlignJustify;
-    case rtf::Align::Left: break;
-    }
-    return Qt::AlignLeft | Qt::AlignAbsolute;
-}
-
-QTextBlockFormat blockFormat(const rtf::ParagraphFormat& paragraph)
-{
-    QTextBlockFormat format;
-    format.setAlignment(alignment(paragraph.align));
-    format.setLayoutDirection(paragraph.direction == rtf::Direction::RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    format.setLeftMargin(paragraph.leftIndentTwips * kPixelsPerTwip);
-    format.setRightMargin(paragraph.rightIndentTwips * kPixelsPerTwip);
-    format.setTextIndent(paragraph.firstIndentTwips * kPixelsPerTwip);
-    format.setTopMargin(paragraph.spaceBeforeTwips * kPixelsPerTwip);
-    format.setBottomMargin(paragraph.spaceAfterTwips * kPixelsPerTwip);
-    return format;
-}
-
-QTextCharFormat charFormat(const rtf::Document& document, const rtf::CharFormat& source)
-{
-    QTextCharFormat format;
-    if (const std::string_view font = document.fontName(source); !font.empty())
-        format.setFontFamilies({QString::fromUtf8(font.data(), static_cast<qsizetype>(font.size()))});
-    format.setFontPointSize(std::max(1, int{source.sizeHalfPoints}) / 2.0);
-    format.setFontWeight(source.bold ? QFont::Bold : QFont::Normal);
-    format.setFontItalic(source.italic);
-    format.setFontUnderline(source.underline);
-    if (source.hasColor)
-        format.setForeground(QColor::fromRgb(source.color));
-    return format;
-}
-
-QString fromUtf16(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// Each of the document's formats converted once, in the order of its tables.
-template <typename To, typename From, typename Convert>
-std::vector<To> convertedFormats(const std::deque<From>& formats, Convert convert)
-{
-    std::vector<To> converted;
-    converted.reserve(formats.size());
-    for (const From& format : formats)
-        converted.push_back(convert(format));
-    return converted;
+    static const QString empty;
+    return empty;
 }
 
 }  // namespace
@@ -109,19 +63,24 @@ RichView::RichView(QWidget* parent) : QTextEdit(parent)
     setLayoutDirection(Qt::RightToLeft);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    // Nothing loaded yet: the empty document shown is the whole of it.
-    builtParagraphs_ = source_.paragraphs.size();
-    fillTimer_.setInterval(0);
-    connect(&fillTimer_, &QTimer::timeout, this, &RichView::fillTimerTimer);
+    idleTimer_.setInterval(0);
+    connect(&idleTimer_, &QTimer::timeout, this, &RichView::idleTimerTimer);
     QTextOption option = document()->defaultTextOption();
     option.setTextDirection(Qt::RightToLeft);
     document()->setDefaultTextOption(option);
 }
 
+RichView::~RichView() = default;
+
+const QString& RichView::text() const
+{
+    return shown_ ? shown_->text() : noText();
+}
+
 void RichView::loadFile(const std::filesystem::path& path)
 {
     std::string bytes = text::readDocument(path);
-    if (bytes == loadedBytes_ && !loadedBytes_.empty()) {
+    if (shown_ && !bytes.empty() && bytes == shown_->bytes()) {
         // The same section again: what it shows and how it is laid out stand; the caret and the
         // text go back to the top, as after any load.
         setSelStart(0);
@@ -129,22 +88,73 @@ void RichView::loadFile(const std::filesystem::path& path)
         pendingScroll_ = false;
         return;
     }
-    loadDocument(rtf::read(bytes));
-    loadedBytes_ = std::move(bytes);
+    if (PreparedDocument* kept = keptFor(bytes)) {
+        show(*kept);
+        return;
+    }
+    rtf::Document document = rtf::read(bytes);
+    kept_.push_back(std::make_unique<PreparedDocument>(std::move(document), std::move(bytes)));
+    show(*kept_.back());
 }
 
 void RichView::loadDocument(rtf::Document document)
 {
-    source_ = std::move(document);
-    loadedBytes_.clear();
-    text_ = fromUtf16(source_.plainText());
+    std::unique_ptr<PreparedDocument> previous = std::exchange(loose_, nullptr);
+    loose_ = std::make_unique<PreparedDocument>(std::move(document), std::string());
+    show(*loose_);
+    if (previous)
+        retire(previous->document());
+}
+
+PreparedDocument* RichView::keptFor(const std::string& bytes) const
+{
+    for (const std::unique_ptr<PreparedDocument>& kept : kept_)
+        if (kept->bytes() == bytes)
+            return kept.get();
+    return nullptr;
+}
+
+bool RichView::isKept(const QTextDocument* doc) const
+{
+    return std::any_of(kept_.begin(), kept_.end(),
+                       [doc](const std::unique_ptr<PreparedDocument>& kept) { return kept->document() == doc; });
+}
+
+void RichView::retire(QTextDocument* doc)
+{
+    // The first document belongs to the text control, which deletes it when it is replaced; ours
+    // go once the view has let go of them, those kept for another showing never.
+    if (doc && doc != document() && doc->parent() == this && !isKept(doc) && !(loose_ && loose_->document() == doc))
+        doc->deleteLater();
+}
+
+void RichView::show(PreparedDocument& prepared)
+{
+    shown_ = &prepared;
     pendingStart_ = 0;
     pendingLength_ = 0;
     pendingScroll_ = false;
     documentBuilt_ = false;
-    fillTimer_.stop();
     if (isVisible())
         ensureDocument();
+}
+
+qreal RichView::pageWidth()
+{
+    // A view not shown yet has not placed its viewport: it does so on the resize it is sent first.
+    if (!isVisible() && testAttribute(Qt::WA_PendingResizeEvent)) {
+        ensurePolished();
+        QResizeEvent resize(size(), QSize());
+        QCoreApplication::sendEvent(this, &resize);
+    }
+    return viewport()->width();
+}
+
+DocumentLook RichView::look()
+{
+    const QTextDocument* current = document();
+    return {unzoomedDefaultFont(*current), current->defaultTextOption(), current->documentMargin(), pageWidth(),
+            zoom_.percent()};
 }
 
 void RichView::ensureDocument()
@@ -152,34 +162,24 @@ void RichView::ensureDocument()
     if (documentBuilt_)
         return;
     documentBuilt_ = true;
-    // Built apart from the view with a null page size, a document is laid out by nothing while it
-    // fills or when its layout is made; the view lays it out once it gives it its width. A
-    // document of undefined page size is laid out whole, unwrapped, as soon as its layout is
-    // made, and the view's own document would be laid out whole at the end of the edit.
-    QTextDocument* previous = document();
-    auto* doc = new QTextDocument(this);
-    doc->setPageSize(QSizeF(0, 0));
-    doc->setUndoRedoEnabled(false);
-    doc->setDefaultFont(previous->defaultFont());
-    doc->setDefaultTextOption(previous->defaultTextOption());
-    doc->setDocumentMargin(previous->documentMargin());
-    blockFormats_ = convertedFormats<QTextBlockFormat>(source_.paragraphFormats, blockFormat);
-    charFormats_ = convertedFormats<QTextCharFormat>(
-        source_.charFormats, [this](const rtf::CharFormat& format) { return charFormat(source_, format); });
-    builtParagraphs_ = 0;
-    builtLength_ = 0;
+    PreparedDocument& prepared = *shown_;
+    if (!prepared.started())
+        prepared.start(this, look());
+    else
+        prepared.setZoom(zoom_.percent());  // read ahead, or shown before, at another size
     // Only the paragraphs of the first screen go in before the view lays them out and paints;
     // the rest follow from the event loop, a slice at a time, each laid out as it goes in.
-    appendParagraphs(*doc, paragraphsReaching(kFirstScreenCharacters));
-    // The first document belongs to the text control, which deletes it when it is replaced; ours
-    // go once the new one is painted.
-    const bool previousIsOurs = previous->parent() == this;
-    setDocument(doc);
-    if (previousIsOurs)
-        previous->deleteLater();
-    const QAbstractTextDocumentLayout* layout = doc->documentLayout();
-    while (!contentComplete() && layout->blockBoundingRect(doc->lastBlock()).bottom() < viewport()->height())
-        appendParagraphs(*doc, builtParagraphs_ + 1);
+    prepared.appendParagraphs(prepared.paragraphsReaching(kFirstScreenCharacters));
+    QTextDocument* previous = document();
+    if (prepared.document() != previous) {
+        setDocument(prepared.document());
+        retire(previous);
+    }
+    verticalScrollBar()->setValue(0);
+    const QAbstractTextDocumentLayout* layout = prepared.document()->documentLayout();
+    while (!prepared.complete() &&
+           layout->blockBoundingRect(prepared.document()->lastBlock()).bottom() < viewport()->height())
+        prepared.appendParagraphs(prepared.builtParagraphs() + 1);
     setSelStart(pendingStart_);
     setSelLength(pendingLength_);
     if (std::exchange(pendingScroll_, false)) {
@@ -190,88 +190,100 @@ void RichView::ensureDocument()
 
 bool RichView::contentComplete() const
 {
-    return documentBuilt_ && builtParagraphs_ == source_.paragraphs.size();
+    return documentBuilt_ && (!shown_ || shown_->complete());
 }
 
-std::size_t RichView::paragraphsReaching(qint64 length) const
+void RichView::prepareAhead(std::vector<std::function<std::string()>> sources)
 {
-    std::size_t paragraph = builtParagraphs_;
-    qint64 reached = builtLength_;
-    for (; paragraph < source_.paragraphs.size() && reached < length; ++paragraph) {
-        if (paragraph > 0)
-            ++reached;
-        const auto [first, last] = source_.runRange(paragraph);
-        for (std::size_t run = first; run < last; ++run)
-            reached += static_cast<qint64>(source_.runText(run).size());
-    }
-    return paragraph;
+    ahead_.insert(ahead_.begin(), std::make_move_iterator(sources.begin()), std::make_move_iterator(sources.end()));
+    // A view on the screen starts once it has been painted, so its first paint is not held back.
+    if (painted_ || !isVisible())
+        startIdleWork();
 }
 
-void RichView::appendParagraphs(QTextDocument& doc, std::size_t upTo)
+bool RichView::hasIdleWork() const
 {
-    upTo = std::min(upTo, source_.paragraphs.size());
-    if (builtParagraphs_ >= upTo)
-        return;
-    QTextCursor cursor(&doc);
-    // Inside the edit the move skips working out the caret's x, which shapes the last line.
-    cursor.beginEditBlock();
-    cursor.movePosition(QTextCursor::End);
-    const int firstNewBlock = cursor.blockNumber() + (builtParagraphs_ == 0 ? 0 : 1);
-    for (; builtParagraphs_ < upTo; ++builtParagraphs_) {
-        const std::size_t paragraph = builtParagraphs_;
-        const QTextBlockFormat& block = blockFormats_[source_.paragraphs[paragraph].format];
-        if (paragraph == 0) {
-            cursor.setBlockFormat(block);
-        } else {
-            cursor.insertBlock(block);
-            ++builtLength_;
-        }
-        const auto [first, last] = source_.runRange(paragraph);
-        for (std::size_t run = first; run < last; ++run) {
-            const std::u16string_view text = source_.runText(run);
-            cursor.insertText(fromUtf16(text), charFormats_[source_.runs[run].format]);
-            builtLength_ += static_cast<qint64>(text.size());
-        }
-    }
-    // A layout that keeps its shaped glyphs paints a line (and justifies it) without shaping the
-    // Arabic again on every paint, at about 40 bytes a character.
-    if (text_.size() <= kGlyphCacheCharacters) {
-        for (QTextBlock block = doc.findBlockByNumber(firstNewBlock); block.isValid(); block = block.next())
-            block.layout()->setCacheEnabled(true);
-    }
-    cursor.endEditBlock();
-    if (contentComplete())
-        fillTimer_.stop();
+    const auto unfinished = [](const std::unique_ptr<PreparedDocument>& kept) { return !kept->complete(); };
+    return !contentComplete() || !ahead_.empty() || std::any_of(kept_.begin(), kept_.end(), unfinished);
 }
 
-void RichView::fillTimerTimer()
+bool RichView::preparedAll() const
+{
+    return !hasIdleWork();
+}
+
+void RichView::startIdleWork()
+{
+    if (!idleTimer_.isActive() && hasIdleWork())
+        idleTimer_.start();
+}
+
+PreparedDocument* RichView::nextToPrepare()
+{
+    // What is on the screen first, then what was read or loaded before, then what waits.
+    if (!contentComplete())
+        return documentBuilt_ ? shown_ : nullptr;
+    for (const std::unique_ptr<PreparedDocument>& kept : kept_)
+        if (!kept->complete())
+            return kept.get();
+    while (!ahead_.empty()) {
+        const std::function<std::string()> source = std::move(ahead_.front());
+        ahead_.pop_front();
+        try {
+            std::string bytes = source();
+            if (keptFor(bytes))
+                continue;
+            rtf::Document document = rtf::read(bytes);
+            kept_.push_back(std::make_unique<PreparedDocument>(std::move(document), std::move(bytes)));
+            return kept_.back().get();
+        } catch (const std::exception&) {
+            // Reading ahead is only a head start: a file that cannot be read is left to the
+            // load that asks for it, which says why.
+        }
+    }
+    return nullptr;
+}
+
+void RichView::idleTimerTimer()
 {
     // One paragraph an edit, so each is laid out as it goes in and the slice ends on time.
     QElapsedTimer slice;
     slice.start();
-    while (!contentComplete() && slice.elapsed() < kFillSliceMs)
-        appendParagraphs(*document(), builtParagraphs_ + 1);
+    while (slice.elapsed() < kFillSliceMs) {
+        PreparedDocument* next = nextToPrepare();
+        if (!next) {
+            // A shown document not yet built waits for its showing, which builds its first screen.
+            idleTimer_.stop();
+            return;
+        }
+        if (!next->started())
+            next->start(this, look());
+        next->appendParagraphs(next->builtParagraphs() + 1);
+    }
 }
 
 void RichView::ensureBuiltTo(qint64 position)
 {
     ensureDocument();
-    appendParagraphs(*document(), paragraphsReaching(position));
+    if (shown_)
+        shown_->appendParagraphs(shown_->paragraphsReaching(position));
 }
 
 void RichView::completeDocument()
 {
     ensureDocument();
-    appendParagraphs(*document(), source_.paragraphs.size());
+    if (shown_)
+        shown_->appendAll();
 }
 
 int RichView::find(const QString& term, int start, int length) const
 {
-    const qsizetype size = text_.size();
+    const QString& all = text();
+    const qsizetype size = all.size();
     if (term.isEmpty() || start < 0 || start >= size || length <= 0)
         return -1;
     const qsizetype end = std::min<qsizetype>(size, qsizetype{start} + length);
-    const qsizetype at = QStringView(text_).first(end).indexOf(term, start, Qt::CaseSensitive);
+    const qsizetype at = QStringView(all).first(end).indexOf(term, start, Qt::CaseSensitive);
     return at < 0 ? -1 : static_cast<int>(at);
 }
 
@@ -347,6 +359,9 @@ void RichView::print(QPagedPaintDevice& device, const QRect& pageRect)
 {
     completeDocument();
     std::unique_ptr<QTextDocument> doc(document()->clone());
+    // On paper the section has the book's own size, whatever the reader's screen shows.
+    doc->setDefaultFont(unzoomedDefaultFont(*document()));
+    zoomDocument(*doc, 100);
     doc->documentLayout()->setPaintDevice(&device);
     doc->setDocumentMargin(0);
     doc->setPageSize(pageRect.size());
@@ -366,8 +381,83 @@ void RichView::print(QPagedPaintDevice& device, const QRect& pageRect)
         throw kitab::Error(kitab::message::kPrinterStopped);
 }
 
+void RichView::zoom(ZoomStep step)
+{
+    if (!zoom_.apply(step) || !documentBuilt_ || !shown_ || !shown_->started())
+        return;  // a document is given the size when it is shown
+    const QRect area = viewport()->rect();
+    const bool caretShown = area.intersects(cursorRect());
+    const int topLine = cursorForPosition(QPoint(area.width() / 2, 0)).position();
+    shown_->setZoom(zoom_.percent());
+    if (caretShown) {
+        ensureCursorVisible();
+        return;
+    }
+    QTextCursor top(document());
+    top.setPosition(topLine);
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + cursorRect(top).top());
+}
+
+// What a copy puts on the clipboard has the book's own size, as printing does: a word processor
+// given the zoomed sizes would keep them.
+QMimeData* RichView::createMimeDataFromSelection() const
+{
+    if (zoom_.percent() == 100)
+        return QTextEdit::createMimeDataFromSelection();
+    const QTextDocumentFragment selection = textCursor().selection();
+    QTextDocument own;
+    own.setDefaultFont(unzoomedDefaultFont(*document()));
+    QTextCursor(&own).insertFragment(selection);
+    zoomDocument(own, 100);
+    auto* copied = new QMimeData;
+    copied->setText(selection.toPlainText());
+    copied->setHtml(own.toHtml());
+    copied->setData(QStringLiteral("text/markdown"), own.toMarkdown().toUtf8());
+    QBuffer odf;
+    if (QTextDocumentWriter(&odf, "ODF").write(&own))
+        copied->setData(QStringLiteral("application/vnd.oasis.opendocument.text"), odf.data());
+    return copied;
+}
+
+QPoint RichView::caretOnScreen() const
+{
+    const QRect area = viewport()->rect();
+    const QPoint caret = cursorRect().center();
+    const QPoint inside(std::clamp(caret.x(), area.left(), area.right()),
+                        std::clamp(caret.y(), area.top(), area.bottom()));
+    return viewport()->mapToGlobal(inside);
+}
+
+void RichView::contextMenuEvent(QContextMenuEvent* event)
+{
+    emit popupRequested(event->reason() == QContextMenuEvent::Keyboard ? caretOnScreen() : event->globalPos());
+    event->accept();
+}
+
+void RichView::wheelEvent(QWheelEvent* event)
+{
+    // Qt's own Ctrl+wheel would set the widget's font, which the book's sized text ignores.
+    if (const std::optional<ZoomStep> step = zoomStepForWheel(*event)) {
+        zoom(*step);
+        event->accept();
+        return;
+    }
+    QTextEdit::wheelEvent(event);
+}
+
 void RichView::keyPressEvent(QKeyEvent* event)
 {
+    if (const std::optional<ZoomStep> step = zoomStepForKey(event->key(), event->modifiers())) {
+        zoom(*step);
+        event->accept();
+        return;
+    }
+    // The Menu key comes as a context menu event of its own; Shift+F10 is the other key for it.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        emit popupRequested(caretOnScreen());
+        event->accept();
+        return;
+    }
     // Keys that reach for the whole text or its end find all of it, even while it still goes in.
     if (event->matches(QKeySequence::SelectAll) || event->matches(QKeySequence::MoveToEndOfDocument) ||
         event->matches(QKeySequence::SelectEndOfDocument))
@@ -379,8 +469,8 @@ void RichView::paintEvent(QPaintEvent* event)
 {
     QTextEdit::paintEvent(event);
     // The rest goes in once the first screen is up; a timer that fired first would hold it back.
-    if (!contentComplete() && documentBuilt_ && !fillTimer_.isActive())
-        fillTimer_.start();
+    painted_ = true;
+    startIdleWork();
 }
 
 void RichView::showEvent(QShowEvent* event)

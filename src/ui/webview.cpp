@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QKeyEvent>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStringDecoder>
@@ -16,19 +17,16 @@
 #include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QWheelEvent>
 
 #include "text/codepage.h"
+#include "text/pagecharset.h"
 #include "ui/bind.h"
 #include "ui/richview.h"
 
 namespace ui {
 
 namespace {
-
-// Browsers look for a <meta> charset in the first 1024 bytes; pages saved by editors sometimes
-// put a long comment or title first, so we look a little further.
-constexpr qsizetype kCharsetScanLength = 2048;
-constexpr int kArabicCodePage = 1256;
 
 // Qt's UTF-16 decoder lets a lone surrogate through, which no charset defines.
 QString withoutLoneSurrogates(QString text)
@@ -55,46 +53,6 @@ QString decodeWhole(QStringConverter::Encoding encoding, QByteArrayView bytes)
 QString fromSingleByte(int codePage, QByteArrayView bytes)
 {
     return QString::fromStdU16String(text::decode(codePage, {bytes.data(), static_cast<std::size_t>(bytes.size())}));
-}
-
-// The charset named by the first <meta charset> or <meta http-equiv="Content-Type"> near the top.
-QString declaredCharset(QByteArrayView bytes)
-{
-    // Latin-1 keeps one character per byte whatever the page's real charset is.
-    QString head = QString::fromLatin1(bytes.first(std::min(bytes.size(), kCharsetScanLength)));
-    static const QRegularExpression comment(QStringLiteral("<!--.*?(-->|$)"),
-                                            QRegularExpression::DotMatchesEverythingOption);
-    head.remove(comment);
-    static const QRegularExpression meta(QStringLiteral("<meta\\s([^>]*)"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression attribute(
-        QStringLiteral(R"re(([^\s=/>]+)\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>]+)))re"));
-    static const QRegularExpression charsetInContent(QStringLiteral(R"re(charset\s*=\s*["']?([^"';\s]+))re"),
-                                                     QRegularExpression::CaseInsensitiveOption);
-    for (auto tags = meta.globalMatch(head); tags.hasNext();) {
-        const QString attributes = tags.next().captured(1);
-        QString charset;
-        QString httpEquiv;
-        QString content;
-        for (auto pairs = attribute.globalMatch(attributes); pairs.hasNext();) {
-            const QRegularExpressionMatch pair = pairs.next();
-            const QString name = pair.captured(1).toLower();
-            const QString value = pair.captured(2) + pair.captured(3) + pair.captured(4);  // one of them
-            if (name == u"charset")
-                charset = value.trimmed();
-            else if (name == u"http-equiv")
-                httpEquiv = value.trimmed();
-            else if (name == u"content")
-                content = value;
-        }
-        if (!charset.isEmpty())
-            return charset;
-        if (httpEquiv.compare(u"content-type", Qt::CaseInsensitive) == 0) {
-            const QRegularExpressionMatch found = charsetInContent.match(content);
-            if (found.hasMatch())
-                return found.captured(1);
-        }
-    }
-    return {};
 }
 
 // The direction the <html> or <body> tag asks for; body has the last word.
@@ -275,6 +233,21 @@ bool flattenTooDeep(QTextDocument& document)
     return true;
 }
 
+}  // namespace
+
+QString decodeHtml(QByteArrayView bytes)
+{
+    const text::PageCharset charset = text::pageCharset({bytes.data(), static_cast<std::size_t>(bytes.size())});
+    const QByteArrayView body = bytes.sliced(static_cast<qsizetype>(charset.byteOrderMark));
+    switch (charset.encoding) {
+    case text::PageEncoding::Utf8: return decodeWhole(QStringConverter::Utf8, body);
+    case text::PageEncoding::Utf16LittleEndian: return decodeWhole(QStringConverter::Utf16LE, body);
+    case text::PageEncoding::Utf16BigEndian: return decodeWhole(QStringConverter::Utf16BE, body);
+    case text::PageEncoding::SingleByte: break;
+    }
+    return fromSingleByte(charset.codePage, body);
+}
+
 QFont pageFont()
 {
     // What a browser shows a page that names no font: its medium size, in a Naskh face.
@@ -283,33 +256,6 @@ QFont pageFont()
                       QStringLiteral("serif")});
     font.setPointSize(12);
     return font;
-}
-
-}  // namespace
-
-QString decodeHtml(QByteArrayView bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return decodeWhole(QStringConverter::Utf8, bytes.sliced(3));
-    if (bytes.startsWith("\xFF\xFE"))
-        return decodeWhole(QStringConverter::Utf16LE, bytes.sliced(2));
-    if (bytes.startsWith("\xFE\xFF"))
-        return decodeWhole(QStringConverter::Utf16BE, bytes.sliced(2));
-
-    const QString charset = declaredCharset(bytes).toLower();
-    if (charset.startsWith(u"utf-16"))
-        return decodeWhole(QStringConverter::Utf8, bytes);  // a meta we could read in ASCII was not written in UTF-16
-    if (!charset.isEmpty()) {
-        const int codePage = text::codePageByName(charset.toStdString());
-        if (codePage == text::kUtf8CodePage)
-            return decodeWhole(QStringConverter::Utf8, bytes);
-        if (codePage != 0)
-            return fromSingleByte(codePage, bytes);
-    }
-
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8(bytes);
-    return utf8.hasError() ? fromSingleByte(kArabicCodePage, bytes) : text;
 }
 
 WebView::WebView(QWidget* parent) : QTextBrowser(parent)
@@ -339,6 +285,8 @@ void WebView::navigate(const QString& path)
     document()->setBaseUrl(page_);
     setHtml(withTablesNestedAtMostCap(html));
     applyDirection(html);
+    if (zoom_.percent() != 100)
+        zoomDocument(*document(), zoom_.percent());
     moveCursor(QTextCursor::Start);
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
@@ -352,7 +300,7 @@ QString WebView::withTablesNestedAtMostCap(const QString& html)
     // extra; as our child it reads resources through us, from the page's folder only.
     QTextDocument parsed(this);
     parsed.setBaseUrl(page_);
-    parsed.setDefaultFont(document()->defaultFont());  // written into the markup it gives back
+    parsed.setDefaultFont(unzoomedDefaultFont(*document()));  // written into the markup it gives back
     parsed.setHtml(html);
     // Only a page that needs it goes through Qt's rewriting of the markup.
     return flattenTooDeep(parsed) ? parsed.toHtml() : html;
@@ -374,6 +322,38 @@ void WebView::applyDirection(const QString& html)
     mirrorTables(*document(), direction);
     pinAlignments(*document());
     edit.endEditBlock();
+}
+
+void WebView::zoom(ZoomStep step)
+{
+    if (!zoom_.apply(step))
+        return;
+    // The same place in the page stays in view, as far down it as it was.
+    QScrollBar* bar = verticalScrollBar();
+    const double down = bar->maximum() > 0 ? double(bar->value()) / bar->maximum() : 0.0;
+    zoomDocument(*document(), zoom_.percent());
+    bar->setValue(qRound(down * bar->maximum()));
+}
+
+void WebView::keyPressEvent(QKeyEvent* event)
+{
+    if (const std::optional<ZoomStep> step = zoomStepForKey(event->key(), event->modifiers())) {
+        zoom(*step);
+        event->accept();
+        return;
+    }
+    QTextBrowser::keyPressEvent(event);
+}
+
+void WebView::wheelEvent(QWheelEvent* event)
+{
+    // Qt's own Ctrl+wheel would set the widget's font, which the page's sized text ignores.
+    if (const std::optional<ZoomStep> step = zoomStepForWheel(*event)) {
+        zoom(*step);
+        event->accept();
+        return;
+    }
+    QTextBrowser::wheelEvent(event);
 }
 
 QVariant WebView::loadResource(int type, const QUrl& name)

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QProcess>
+#include <QStringEncoder>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -137,13 +138,30 @@ const Broken kBroken[] = {
      "s/5.txt:1: the section cannot be read back: ..."},
     {"a page in another charset",
      [](BookCheck& t) { replaceIn(t.folder / "p/page.htm", "windows-1256", "iso-8859-6"); },
-     "p/page.htm:3: the page declares charset iso-8859-6; a page must be in windows-1256 or in UTF-8\n"},
-    {"a UTF-8 page outside the code page",
+     "p/page.htm:3: the page declares charset iso-8859-6; a page must be in windows-1256, UTF-8 or UTF-16\n"},
+    // Outside the code page, Arabic-Indic digits and the like reach the page view as references;
+    // only what no page face has is refused, once.
+    {"a UTF-8 page with a character no page face has",
      [](BookCheck& t) {
          write(t.folder / "p/page.htm",
-               "<html>\n<head><meta charset=\"utf-8\"></head>\n<body>\nنص ★\n</body></html>\n");
+               "<html>\n<head><meta charset=\"utf-8\"></head>\n<body>\nنص ١٤٤٤ \u6F22\n\u6F22</body></html>\n");
      },
-     "p/page.htm:4: the page has \"★\" (U+2605), which has no place in code page 1256\n"},
+     "p/page.htm:4: the page has \"漢\" (U+6F22), which none of the page view's faces (Amiri, Scheherazade, "
+     "KacstBook) has\n"},
+    {"a UTF-16 page with a character no page face has",
+     [](BookCheck& t) {
+         const QString page =
+             u"<html>\n<head><meta charset=\"utf-16\"></head>\n<body>\nنص ١٤٤٤\n\u6F22</body></html>\n"_qs;
+         QStringEncoder encoder(QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom);
+         write(t.folder / "p/page.htm", QByteArray(encoder(page)).toStdString());
+     },
+     "p/page.htm:5: the page has \"漢\" (U+6F22), which none of the page view's faces (Amiri, Scheherazade, "
+     "KacstBook) has\n"},
+    {"a UTF-8 page with a line that is not",
+     [](BookCheck& t) {
+         write(t.folder / "p/page.htm", "<html>\n<head><meta charset=\"utf-8\"></head>\n<body>\xD9</body></html>\n");
+     },
+     "p/page.htm:3: the page is in UTF-8, but this line is not\n"},
     {"a picture of the wrong size",
      [](BookCheck& t) { picture(t.folder / "pictures/book.jpg", layout::mainMenu.pictureSize); },
      "pictures/book.jpg: the picture is 640x480; the book window's picture is 800x600\n"},
@@ -175,6 +193,18 @@ const Broken kBroken[] = {
      "in 13-pixel lettering\n"},
     {"a description that cannot be read", [](BookCheck& t) { replaceIn(t.folder / "book.toml", "[menu]", "[menu"); },
      "book.toml:43: ..."},
+    {"a description nested deeper than its parser goes",
+     [](BookCheck& t) {
+         std::string header = "[a";
+         for (int i = 1; i < 50000; ++i)
+             header += ".a";
+         replaceIn(t.folder / "book.toml", "[menu]", header + "]\n[menu]");
+     },
+     "book.toml:43: keys and values nested more than 64 deep\n"},
+    {"a section source outside the book's folder",
+     [](BookCheck& t) { replaceIn(t.folder / "book.toml", "\"s/1.txt\"", "\"../../../../../../etc/passwd\""); },
+     "book.toml:18: \"source\" names ../../../../../../etc/passwd, which is outside the description's folder; list "
+     "its folder under [outside] folders to take it from there\n"},
 };
 
 void PrintTo(const Broken& broken, std::ostream* out)
@@ -215,7 +245,7 @@ TEST_F(BookCheck, TellsEveryFaultAtOnce)
               (folder / "book.toml").string() +
                   ":12: the author's name has \"✓\" (U+2713), which has no place in code page 1256\n" +
                   (folder / "p/page.htm").string() +
-                  ":3: the page declares charset koi8-r; a page must be in windows-1256 or in UTF-8\n");
+                  ":3: the page declares charset koi8-r; a page must be in windows-1256, UTF-8 or UTF-16\n");
     EXPECT_EQ(result.status, 1);
 }
 
@@ -242,6 +272,49 @@ TEST_F(BookCheck, ConvertsTheSectionsItselfWhenRunByHand)
 }  // namespace
 
 namespace {
+
+// A package with one member, made by the converters' own language for want of a zip writer here.
+void zipped(const fs::path& file, const std::string& member, const std::string& text)
+{
+    QProcess python;
+    python.start(QStringLiteral(PYTHON), {"-c",
+                                          "import sys, zipfile; zipfile.ZipFile(sys.argv[1], 'w', "
+                                          "zipfile.ZIP_DEFLATED).writestr(sys.argv[2], sys.stdin.read())",
+                                          QString::fromStdString(file.string()), QString::fromStdString(member)});
+    python.write(QByteArray::fromStdString(text));
+    python.closeWriteChannel();
+    ASSERT_TRUE(python.waitForFinished(30000));
+    ASSERT_EQ(python.exitCode(), 0);
+}
+
+// Publishers' files that once took gigabytes or ended the converter with a traceback, which the
+// check passed on as its finding: each is now one line of the converter's, naming the place.
+TEST_F(BookCheck, PassesOnTheConvertersRefusalOfAHostileSourceAsOneLine)
+{
+    const std::string odf =
+        "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:text>";
+    const std::string end = "</office:text></office:body></office:document-content>";
+    zipped(folder / "s/1.odt", "content.xml", odf + "<text:p>a<text:s text:c=\"300000000\"/>b</text:p>" + end);
+    zipped(folder / "s/2.odt", "content.xml", odf + "<text:h text:outline-level=\"first\">x</text:h>" + end);
+    std::string deep;
+    for (int i = 0; i < 5000; ++i)
+        deep = "<text:span>" + deep + "</text:span>";
+    zipped(folder / "s/3.odt", "content.xml", odf + "<text:p>" + deep + "</text:p>" + end);
+    write(folder / "s/4.rtf", "{\\rtf1\\ansi\\ansicpg99999 \\'e1\\par}");
+    for (const char* n : {"1", "2", "3"})
+        replaceIn(folder / "book.toml", std::string("s/") + n + ".txt", std::string("s/") + n + ".odt");
+    replaceIn(folder / "book.toml", "s/4.txt", "s/4.rtf");
+
+    const Result result = run(QStringLiteral(BOOKCHECK), {path("book.toml")});
+    EXPECT_EQ(result.messages,
+              (folder / "s/1.odt").string() + ":1: text:c=\"300000000\" is more than 1000 (content.xml, line 1)\n" +
+                  (folder / "s/2.odt").string() +
+                  ":1: text:outline-level=\"first\" is not a number (content.xml, line 1)\n" +
+                  (folder / "s/3.odt").string() + ":1: content.xml, line 1: elements nested more than 256 deep\n" +
+                  (folder / "s/4.rtf").string() + ":1: \\ansicpg99999 names no code page\n");
+    EXPECT_EQ(result.status, 1);
+}
 
 // A word processor's RTF, with the letters as Unicode escapes and a line break inside a
 // paragraph: both are text the program shows, so the check passes them.

@@ -2,12 +2,13 @@
 # The real program under Xvfb, taken through a whole tour many times in one run: every menu entry,
 # each section, a find, a copy, a search and a hit, every page, minimise and restore; then exit.
 # Resident memory must level off: after the last round it is within a few megabytes of what it was
-# once the caches had filled. Under the sanitizers only the clean exit is checked, since their
-# shadow memory and quarantine grow by design.
+# once the caches had filled, which a run of more rounds than settled_round shows (CI runs twenty:
+# KITAB_TOUR_ROUNDS; a developer's run takes three). Under the sanitizers only the clean exit is
+# checked, since their shadow memory and quarantine grow by design.
 source "$(dirname "$0")/lib.sh"
 kitab=$1
 check_memory=${2:-1}
-rounds=${3:-20}
+rounds=${3:-${KITAB_TOUR_ROUNDS:-3}}
 settled_round=5
 # Kilobytes the resident set may still grow between the settled round and the last one.
 allowed_growth_kb=$((5 * 1024))

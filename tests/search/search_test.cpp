@@ -1,7 +1,9 @@
 // The search window and opening its hits, on the offscreen platform over a small book.
 #include <filesystem>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -186,6 +188,32 @@ TEST_F(SearchWindow, OpeningAHitShowsItsSectionSelectedAndHighlightedOverTheSear
     EXPECT_EQ(bookf.ListBox1->itemIndex(), 2);
     EXPECT_EQ(bookf.RichEdit1->selStart(), 10);
     EXPECT_EQ(bookf.RichEdit1->selLength(), 4);
+}
+
+TEST_F(SearchWindow, AfterASearchTheSectionsAreLaidOutAheadAndTheLastHitOpensSelectedInViewWithNoLayoutAgain)
+{
+    search(u8("ط"));
+    ui::RichView& view = *bookf.RichEdit1;
+    QElapsedTimer clock;
+    clock.start();
+    while (!view.preparedAll() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(view.preparedAll()) << "laid out ahead though the book window was never shown";
+    EXPECT_EQ(view.keptDocuments(), 5u);
+
+    const int last = searchf.ListBox1->count() - 1;
+    const Tser_table& hit = searchf.hit(last + 1);
+    ASSERT_EQ(hit.section, 5);
+    int layoutUpdates = 0;
+    for (const QTextDocument* kept : view.findChildren<QTextDocument*>(Qt::FindDirectChildrenOnly))
+        QObject::connect(kept->documentLayout(), &QAbstractTextDocumentLayout::update, &view, [&] { ++layoutUpdates; });
+    openLine(last);
+    ASSERT_TRUE(bookf.isVisible());
+    EXPECT_EQ(view.textCursor().selectedText(), u8("ط"));
+    EXPECT_EQ(view.selStart(), hit.start);
+    EXPECT_TRUE(view.viewport()->rect().contains(view.cursorRect())) << "the hit is scrolled into view";
+    EXPECT_EQ(bookf.ListBox1->itemIndex(), 4);
+    EXPECT_EQ(layoutUpdates, 0) << "shown as it was laid out while the book window was hidden";
 }
 
 // Enter keeps running the search from the result list, so Space opens the selected line there;

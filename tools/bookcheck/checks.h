@@ -20,8 +20,9 @@ void checkTexts(const bookdesc::Description& description, Findings& findings);
 // .json): every paragraph reads back as its source's, in characters the code page holds.
 void checkSection(const bookdesc::Section& section, const std::filesystem::path& rtf, Findings& findings);
 
-// A page declares windows-1256 (taken as it is) or UTF-8 (converted, so each of its characters
-// must have a place in code page 1256); any other charset is refused.
+// A page is in windows-1256 (taken as it is) or in UTF-8 or UTF-16 (converted, so it must be well
+// formed and each of its characters one the page view can show), as the page view's charset rule
+// reads it; a page declaring any other charset is refused.
 void checkPage(const bookdesc::Page& page, Findings& findings);
 
 // A window picture: a baseline JPEG that decodes whole, of its size; which names the picture in

@@ -4,7 +4,31 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
 namespace bookcheck {
+
+namespace {
+
+// The converter holds itself to a minute (tools/mkbook/limits.py); past this it is stuck.
+constexpr int kConverterSeconds = 90;
+
+// Why the converter gave no section, as the finding says it; empty when it did.
+std::string converterFault(QProcess& converter)
+{
+    if (!converter.waitForFinished(kConverterSeconds * 1000)) {
+        if (converter.state() == QProcess::NotRunning)
+            return "the section converter could not be run";
+        converter.kill();
+        converter.waitForFinished(-1);
+        return "the section converter did not finish in " + std::to_string(kConverterSeconds) + " s";
+    }
+    if (converter.exitStatus() != QProcess::NormalExit)
+        return "the section converter stopped before it finished (it ran out of time or memory)";
+    return {};
+}
+
+}  // namespace
 
 std::vector<bool> convertSections(const bookdesc::Description& description, const std::filesystem::path& folder,
                                   Findings& findings)
@@ -18,8 +42,8 @@ std::vector<bool> convertSections(const bookdesc::Description& description, cons
         converter.start(QStringLiteral(KITAB_PYTHON),
                         {QStringLiteral(KITAB_MKBOOK), QString::fromStdString(section.source.path.string()),
                          QString::fromStdString(rtf.string())});
-        if (!converter.waitForFinished(-1) || converter.exitStatus() != QProcess::NormalExit) {
-            findings.add(section.source.path, 1, "the section converter could not be run");
+        if (const std::string fault = converterFault(converter); !fault.empty()) {
+            findings.add(section.source.path, 1, fault);
             converted.push_back(false);
             continue;
         }

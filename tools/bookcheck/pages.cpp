@@ -1,80 +1,105 @@
 #include "checks.h"
 
 #include <QByteArray>
-#include <QRegularExpression>
+#include <QFontInfo>
+#include <QRawFont>
+#include <QSet>
 #include <QString>
 #include <QStringDecoder>
 
-#include <optional>
+#include <vector>
 
 #include "codepage1256.h"
 #include "error/error.h"
-#include "text/codepage.h"
+#include "text/pagecharset.h"
 #include "text/readfile.h"
+#include "ui/webview.h"
 
 namespace bookcheck {
 
 namespace {
 
-// As the page view and the build's page converter look for it: near the top, outside comments.
-constexpr qsizetype kCharsetScanLength = 2048;
-
-struct Declaration {
-    QString charset;
-    qsizetype offset;  // of the charset's name in the page
-};
-
-std::optional<Declaration> declaredCharset(const QByteArray& page)
+int lineAt(const QByteArray& page, std::size_t offset)
 {
-    // Latin-1 keeps one character per byte, so offsets in it are offsets in the page.
-    QString head = QString::fromLatin1(page.first(std::min(page.size(), kCharsetScanLength)));
-    static const QRegularExpression comment(QStringLiteral("<!--.*?(-->|$)"),
-                                            QRegularExpression::DotMatchesEverythingOption);
-    for (auto found = comment.globalMatch(head); found.hasNext();) {
-        const QRegularExpressionMatch match = found.next();
-        head.replace(match.capturedStart(), match.capturedLength(), QString(match.capturedLength(), u' '));
-    }
-    static const QRegularExpression meta(QStringLiteral("<meta\\s[^>]*>"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression charset(QStringLiteral(R"re(\bcharset\s*=\s*["']?([^"'\s;>/]+))re"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    for (auto tags = meta.globalMatch(head); tags.hasNext();) {
-        const QRegularExpressionMatch tag = tags.next();
-        const QRegularExpressionMatch name = charset.match(tag.captured(0));
-        if (name.hasMatch())
-            return Declaration{name.captured(1), tag.capturedStart() + name.capturedStart(1)};
-    }
-    return std::nullopt;
+    return static_cast<int>(page.first(static_cast<qsizetype>(offset)).count('\n')) + 1;
 }
 
-int lineAt(const QByteArray& page, qsizetype offset)
+// The faces the page view sets a page in, those of them installed.
+const std::vector<QRawFont>& pageFaces()
 {
-    return static_cast<int>(page.first(offset).count('\n')) + 1;
-}
-
-bool isUtf8(const QByteArray& page)
-{
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    [[maybe_unused]] const QString text = decoder(page);
-    return !decoder.hasError();
-}
-
-// A UTF-8 page is converted to the code page at build time: each character must have a byte.
-void checkUtf8Text(const std::filesystem::path& file, const QByteArray& page, Findings& findings)
-{
-    const QList<QByteArray> lines = page.split('\n');
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const int line = static_cast<int>(i) + 1;
-        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        QString text = decoder(lines[i]);
-        if (decoder.hasError()) {
-            findings.add(file, line, "the page says it is UTF-8, but this line is not");
-            continue;
+    static const std::vector<QRawFont> faces = [] {
+        std::vector<QRawFont> found;
+        for (const QString& family : ui::pageFont().families()) {
+            QFont font(family);
+            if (QFontInfo(font).family().compare(family, Qt::CaseInsensitive) == 0)
+                found.push_back(QRawFont::fromFont(font));
         }
-        if (i == 0 && text.startsWith(u'\uFEFF'))
-            text.remove(0, 1);
-        text.remove(u'\r');
-        for (const std::string& cause : outsideCodePage1256(text, "the page"))
-            findings.add(file, line, cause);
+        return found;
+    }();
+    return faces;
+}
+
+std::string faceNames()
+{
+    QStringList names = ui::pageFont().families();
+    names.removeAll(QStringLiteral("serif"));
+    return names.join(QStringLiteral(", ")).toStdString();
+}
+
+// A character the code page lacks reaches the page view as a reference; it shows where a page
+// face has it. Joiners and direction marks are no glyphs of their own.
+bool canBeShown(char32_t c)
+{
+    if (inCodePage1256(c) || QChar::category(c) == QChar::Other_Format)
+        return true;
+    for (const QRawFont& face : pageFaces()) {
+        if (face.supportsCharacter(c))
+            return true;
+    }
+    return false;
+}
+
+// Each character is told once, on the first line it is on.
+void checkCharacters(const std::filesystem::path& file, int line, const QString& text, QSet<char32_t>& told,
+                     Findings& findings)
+{
+    for (const char32_t c : text.toUcs4()) {
+        if (c == u'\r' || c == u'\uFEFF' || told.contains(c) || canBeShown(c))
+            continue;
+        told.insert(c);
+        findings.add(file, line,
+                     "the page has " + describeCharacter(c) + ", which none of the page view's faces (" + faceNames() +
+                         ") has");
+    }
+}
+
+// A page in UTF-8 or UTF-16 is converted at build time: it must be well formed, and each
+// character must be one the page view can show.
+void checkUnicodeText(const std::filesystem::path& file, const QByteArray& page, const text::PageCharset& charset,
+                      Findings& findings)
+{
+    QSet<char32_t> told;
+    if (charset.encoding == text::PageEncoding::Utf8) {
+        const QList<QByteArray> lines = page.sliced(static_cast<qsizetype>(charset.byteOrderMark)).split('\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+            const QString text = decoder(lines[i]);
+            if (decoder.hasError())
+                findings.add(file, static_cast<int>(i) + 1, "the page is in UTF-8, but this line is not");
+            else
+                checkCharacters(file, static_cast<int>(i) + 1, text, told, findings);
+        }
+        return;
+    }
+    // The page view's own reading, which makes each unpaired surrogate U+FFFD.
+    const QStringList lines = ui::decodeHtml(page).split(u'\n');
+    const bool oddLength = (page.size() - static_cast<qsizetype>(charset.byteOrderMark)) % 2 != 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const bool last = i + 1 == lines.size();
+        if (lines[i].contains(QChar::ReplacementCharacter) || (last && oddLength))
+            findings.add(file, static_cast<int>(i) + 1, "the page is in UTF-16, but this line is not");
+        else
+            checkCharacters(file, static_cast<int>(i) + 1, lines[i], told, findings);
     }
 }
 
@@ -91,23 +116,24 @@ void checkPage(const bookdesc::Page& page, Findings& findings)
         findings.add(file, 1, std::string("the page cannot be read: ") + error.what());
         return;
     }
-    const std::optional<Declaration> declared = declaredCharset(bytes);
-    const bool byteOrderMark = bytes.startsWith("\xEF\xBB\xBF");
-    if (declared) {
-        const int codePage = text::codePageByName(declared->charset.toLower().toStdString());
-        if (codePage == text::kUtf8CodePage) {
-            checkUtf8Text(file, bytes, findings);
-        } else if (codePage != 1256 || byteOrderMark) {
-            findings.add(file, lineAt(bytes, declared->offset),
-                         "the page declares charset " + declared->charset.toStdString() +
-                             "; a page must be in windows-1256 or in UTF-8");
-        }
+    // Read by the page view's own rule: what it decodes by is what the build converts by.
+    const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    const text::PageCharset charset = text::pageCharset(view);
+    text::CharsetDeclaration declaration;
+    const bool declares = text::findCharsetDeclaration(view, declaration);
+    const bool markDecides = charset.byteOrderMark != 0 || charset.encoding == text::PageEncoding::Utf16LittleEndian ||
+                             charset.encoding == text::PageEncoding::Utf16BigEndian;
+    // A name the rule does not know, or a single-byte page in another code page: the program's
+    // strings are code page 1256 and nothing converts such a page to it.
+    if (declares && !markDecides &&
+        (!charset.declared || (charset.encoding == text::PageEncoding::SingleByte && charset.codePage != 1256))) {
+        findings.add(file, lineAt(bytes, declaration.offset),
+                     "the page declares charset " + declaration.name +
+                         "; a page must be in windows-1256, UTF-8 or UTF-16");
         return;
     }
-    // Undeclared: the build converts it when it is UTF-8 and keeps it when it is not, and the
-    // page view reads the rest as the code page.
-    if (byteOrderMark || isUtf8(bytes))
-        checkUtf8Text(file, bytes, findings);
+    if (charset.encoding != text::PageEncoding::SingleByte)
+        checkUnicodeText(file, bytes, charset, findings);
 }
 
 }  // namespace bookcheck

@@ -1,9 +1,14 @@
 #include "bookdesc.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <system_error>
 
 #define TOML_EXCEPTIONS 1
 #include <toml++/toml.h>
+
+#include "nesting.h"
 
 namespace bookdesc {
 
@@ -14,10 +19,35 @@ int lineOf(const toml::node& node)
     return static_cast<int>(node.source().begin.line);
 }
 
+// Where a file really is once every link is followed, as far as the path exists.
+std::filesystem::path resolved(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(path, ec);
+    return ec ? std::filesystem::absolute(path).lexically_normal() : real;
+}
+
+bool isWithin(const std::filesystem::path& path, const std::filesystem::path& folder)
+{
+    const auto [inFolder, inPath] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    return inFolder == folder.end();
+}
+
 // Reads one table of the description, reporting every fault against the file and a line.
 class Reader {
 public:
-    explicit Reader(std::filesystem::path file) : file_(std::move(file)) {}
+    explicit Reader(std::filesystem::path file) : file_(std::move(file)), folders_{resolved(folder())} {}
+
+    std::filesystem::path folder() const { return std::filesystem::absolute(file_).parent_path(); }
+
+    // A folder outside the description's own that its sources and pages may come from too.
+    void allow(const Text& folder)
+    {
+        const std::filesystem::path path = resolved(this->folder() / std::filesystem::path(folder.value));
+        if (!std::filesystem::is_directory(path))
+            fail(folder.line, "the outside folder \"" + folder.value + "\" is not a folder");
+        folders_.push_back(path);
+    }
 
     [[noreturn]] void fail(int line, const std::string& cause) const
     {
@@ -62,10 +92,20 @@ public:
         return text(*node, "\"" + std::string(key) + "\"");
     }
 
+    // A description is outside input too: a source or page of "../../etc/shadow" or an absolute
+    // path would have the build embed whatever it names, so only its own folder and the folders
+    // it lists under [outside] are open to it, links followed.
     File file(const toml::table& table, int tableLine, std::string_view key) const
     {
         const Text name = text(table, tableLine, key);
-        return {(file_.parent_path() / std::filesystem::path(name.value)).lexically_normal(), name.line};
+        const std::filesystem::path path = (file_.parent_path() / std::filesystem::path(name.value)).lexically_normal();
+        const std::filesystem::path real = resolved(path);
+        if (std::none_of(folders_.begin(), folders_.end(),
+                         [&](const std::filesystem::path& folder) { return isWithin(real, folder); }))
+            fail(name.line, "\"" + std::string(key) + "\" names " + name.value +
+                                ", which is outside the description's folder; list its folder under [outside] "
+                                "folders to take it from there");
+        return {path, name.line};
     }
 
     void count(const toml::array& list, std::size_t least, std::size_t most, std::string_view what) const
@@ -79,6 +119,7 @@ public:
 
 private:
     std::filesystem::path file_;
+    std::vector<std::filesystem::path> folders_;  // the description's own first
 };
 
 // A name the program puts into file names and a command line: nothing that could climb out of a
@@ -93,16 +134,54 @@ bool isPlainName(std::string_view name)
            name.front() != '.' && name.find("..") == std::string_view::npos;
 }
 
+std::string readDescription(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (!in || ec)
+        throw Error(file.string() + ": cannot be read");
+    if (size > kMaxDescriptionSize)
+        throw Error(file.string() + ": the description is larger than " + std::to_string(kMaxDescriptionSize >> 20) +
+                    " MB");
+    std::string text(kMaxDescriptionSize + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxDescriptionSize)  // it grew while being read
+        throw Error(file.string() + ": the description is larger than " + std::to_string(kMaxDescriptionSize >> 20) +
+                    " MB");
+    return text;
+}
+
 toml::table parse(const std::filesystem::path& file)
 {
+    const std::string text = readDescription(file);
+    checkNesting(text, file);
     try {
-        return toml::parse_file(file.string());
+        return toml::parse(text, file.string());
     } catch (const toml::parse_error& e) {
         const auto& where = e.source();
         if (where.begin.line == 0)  // the file itself could not be read
             throw Error(file.string() + ": " + std::string(e.description()));
         throw Error(file.string() + ":" + std::to_string(where.begin.line) + ": " + std::string(e.description()));
     }
+}
+
+// [outside] folders = ["../shared", "/srv/texts"]: optional.
+void readOutside(Reader& in, const toml::table& root)
+{
+    const toml::node* node = root.get("outside");
+    if (node == nullptr)
+        return;
+    const toml::table& t = in.table(root, 1, "outside");
+    const toml::node* folders = t.get("folders");
+    if (folders == nullptr)
+        in.fail(lineOf(t), "missing key \"folders\"");
+    const toml::array* list = folders->as_array();
+    if (list == nullptr)
+        in.fail(lineOf(*folders), "\"folders\" must be a list of strings");
+    for (const toml::node& folder : *list)
+        in.allow(in.text(folder, "a folder"));
 }
 
 Program readProgram(const Reader& in, const toml::table& root)
@@ -192,7 +271,8 @@ Menu readMenu(const Reader& in, const toml::table& root, std::size_t pageCount)
 Description load(const std::filesystem::path& file)
 {
     const toml::table root = parse(file);
-    const Reader in(file);
+    Reader in(file);
+    readOutside(in, root);
     Description d{.file = file};
     d.program = readProgram(in, root);
     d.book = readBook(in, root);

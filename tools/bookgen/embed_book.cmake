@@ -13,14 +13,16 @@ foreach(picture splash main book search page)
 endforeach()
 list(APPEND args PNG icon ${PICTURES}/icon.png raw PNG icon-256 ${PICTURES}/icon-256.png raw)
 set(watched ${MANIFEST} ${DESCRIPTION})
-# Converts each source with `script` into OUT/folder/<prefix>N.<ext> and adds it to the table.
-macro(convert_each what sources script folder prefix ext type mode)
+# Converts each source with the converter (the command after the mode) into
+# OUT/folder/<prefix>N.<ext> and adds it to the table.
+macro(convert_each what sources folder prefix ext type mode)
     set(n 0)
     file(MAKE_DIRECTORY ${OUT}/${folder})
     foreach(source IN LISTS ${sources})
         math(EXPR n "${n} + 1")
         set(converted ${OUT}/${folder}/${prefix}${n}.${ext})
-        execute_process(COMMAND ${PYTHON} ${script} ${source} ${converted} RESULT_VARIABLE status)
+        # The converters hold themselves to a minute each (tools/mkbook/limits.py, tools/mkpage).
+        execute_process(COMMAND ${ARGN} ${source} ${converted} RESULT_VARIABLE status TIMEOUT 90)
         if(NOT status EQUAL 0)
             message(FATAL_ERROR "${what} ${n} cannot be made from ${source}")
         endif()
@@ -28,8 +30,8 @@ macro(convert_each what sources script folder prefix ext type mode)
         list(APPEND watched ${source})
     endforeach()
 endmacro()
-convert_each(Section BOOK_SECTIONS ${MKBOOK} sections trial rtf RTF zlib)
-convert_each(Page BOOK_PAGES ${MKPAGE} pages first htm HTM raw)
+convert_each(Section BOOK_SECTIONS sections trial rtf RTF zlib ${PYTHON} ${MKBOOK})
+convert_each(Page BOOK_PAGES pages first htm HTM raw ${MKPAGE})
 
 # The check says on standard error what is wrong, one "file:line: cause" line for each fault.
 execute_process(COMMAND ${BOOKCHECK} --sections ${OUT}/sections --pictures ${PICTURES} ${DESCRIPTION}

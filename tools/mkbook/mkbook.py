@@ -14,18 +14,20 @@ The first form refuses a character code page 1256 has no byte for. The second wr
 RTF Unicode escape and leaves the refusal to the book check, which names every such character
 at once, with the rest of what is wrong in the book.
 """
+import codecs
 import json
 import pathlib
 import re
+import resource
 import shutil
 import subprocess
 import sys
 import tempfile
-import xml.etree.ElementTree as ElementTree
-import zipfile
+
+import docpackage
+import limits
 
 BOOK = pathlib.Path(__file__).resolve().parents[2] / "assets" / "book"
-SECTIONS = range(1, 6)
 
 HEADER = ("{\\rtf1\\ansi\\ansicpg1256\\deff0\\deflang1025"
           "{\\fonttbl{\\f0\\fnil\\fcharset178 Simplified Arabic;}}\n"
@@ -33,7 +35,8 @@ HEADER = ("{\\rtf1\\ansi\\ansicpg1256\\deff0\\deflang1025"
 
 HEADING, SUBHEADING, VERSE, BODY = "heading", "subheading", "verse", "body"
 
-# Longest marker first so "## " is not taken for "# ".
+# The first marker a line starts with gives its kind, so the empty one, body text, comes last.
+# ("## x" does not start with "# ": the two headings cannot be taken for each other.)
 MARKERS = [("## ", SUBHEADING), ("# ", HEADING), ("> ", VERSE), ("", BODY)]
 
 # Each kind's paragraph opening and the words that close what it opened.
@@ -56,8 +59,21 @@ class Paragraph:
     """One paragraph of a source: its kind, its runs of (text, bold, italic), its source line."""
 
     def __init__(self, kind, line):
-        self.kind, self.line, self.runs = kind, line, []
+        self.kind, self.line = kind, line
+        self._runs, self._pending = [], []  # the last run's text not yet joined to it
         self.script = None  # of the last letter added, for the neutral characters after it
+
+    @property
+    def runs(self):
+        if self._pending:
+            text, bold, italic = self._runs[-1]
+            self._runs[-1] = (text + "".join(self._pending), bold, italic)
+            self._pending = []
+        return self._runs
+
+    @runs.setter
+    def runs(self, runs):
+        self._runs, self._pending = runs, []
 
     def add(self, text, bold=False, italic=False):
         # Writers leave stray control characters (rich edit ends its files with a NUL); only
@@ -65,10 +81,15 @@ class Paragraph:
         text = "".join(ch for ch in text if ch >= " " or ch == TAB)
         if not text:
             return
-        if self.runs and self.runs[-1][1:] == (bold, italic):
-            self.runs[-1] = (self.runs[-1][0] + text, bold, italic)
+        limits.budget.spend(len(text), self.line)
+        # A reader adds a character at a time; joining once keeps a long paragraph linear.
+        if self._runs and self._runs[-1][1:] == (bold, italic):
+            self._pending.append(text)
         else:
             self.runs.append((text, bold, italic))
+
+    def empty(self):
+        return not self._runs
 
     def text(self):
         return "".join(run[0] for run in self.runs)
@@ -221,7 +242,7 @@ def write_rtf(paragraphs, source, strict):
 # -- plain text -------------------------------------------------------------------------------
 
 def read_text(source):
-    data = source.read_bytes()
+    data = limits.read(source, "the source")
     try:
         lines = data.decode("utf-8").splitlines()
     except UnicodeDecodeError as error:
@@ -364,6 +385,8 @@ class RtfReader:
 
     def on_brace(self, brace):
         if brace == b"{":
+            if len(self.stack) >= limits.MAX_GROUPS:
+                raise limits.Refused(self.line, f"groups nested more than {limits.MAX_GROUPS} deep")
             self.stack.append(self.state.copy())
             self.group_opened = True
         elif self.stack:
@@ -396,9 +419,9 @@ class RtfReader:
         elif state.skip:
             pass
         elif w == "ansicpg" and n:
-            self.code_page = n
+            self.code_page = self.known_code_page(n)
         elif w == "uc" and n is not None:
-            state.uc = n
+            state.uc = max(n, 0)
         elif w == "u" and n is not None:
             self.add_text(self.unit(n % 65536))
             self.pending_skip = state.uc
@@ -429,6 +452,13 @@ class RtfReader:
             self.add_text(LINE_BREAK)
         elif w in SYMBOL_WORDS:
             self.add_text(SYMBOL_WORDS[w])
+
+    def known_code_page(self, number):
+        try:
+            codecs.lookup(f"cp{number}")
+        except LookupError:
+            raise limits.Refused(self.line, f"\\ansicpg{number} names no code page") from None
+        return number
 
     def on_symbol(self, s, group_opened):
         if s == "*" and group_opened:
@@ -471,7 +501,7 @@ class RtfReader:
         return chr(unit)
 
     def add_text(self, text):
-        if self.current.text() == "":
+        if self.current.empty():
             self.current.line = self.line
         state = self.state
         emphasis = Emphasis(state.bold, state.italic, state.bold_cs, state.italic_cs)
@@ -503,7 +533,7 @@ class RtfReader:
 
 
 def read_rtf(source):
-    data = source.read_bytes()
+    data = limits.read(source, "the source")
     if not data.lstrip().lstrip(b"\xef\xbb\xbf").startswith(b"{\\rtf"):
         raise SourceError(f"{source}:1: not an RTF file")
     return RtfReader(data).read()
@@ -512,15 +542,10 @@ def read_rtf(source):
 # -- OpenDocument and Word --------------------------------------------------------------------
 
 def read_member(source, member, required=True):
-    try:
-        with zipfile.ZipFile(source) as package:
-            if member not in package.namelist():
-                if required:
-                    raise SourceError(f"{source}:1: not a readable document (no {member} in it)")
-                return None
-            return ElementTree.fromstring(package.read(member))
-    except (zipfile.BadZipFile, ElementTree.ParseError) as error:
-        raise SourceError(f"{source}:1: not a readable document ({error})") from None
+    root = docpackage.read_xml(source, member)
+    if root is None and required:
+        raise SourceError(f"{source}:1: not a readable document (no {member} in it)")
+    return root
 
 
 ODF_TEXT = "urn:oasis:names:tc:opendocument:xmlns:text:1.0"
@@ -530,6 +555,17 @@ ODF_FO = "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
 
 def odf(ns, name):
     return f"{{{ns}}}{name}"
+
+
+def odf_number(element, name, default, paragraph, limit=None):
+    """An ODF count or level attribute, refused when it is not a number or passes limit."""
+    value = element.get(odf(ODF_TEXT, name), default)
+    where = f"(content.xml, line {element.line})"
+    if not (value.isascii() and value.isdigit()):
+        raise limits.Refused(paragraph, f'text:{name}="{value}" is not a number {where}')
+    if limit is not None and int(value) > limit:
+        raise limits.Refused(paragraph, f'text:{name}="{value}" is more than {limit} {where}')
+    return int(value)
 
 
 # Each emphasis field and the ODF attribute and value that turn it on.
@@ -588,7 +624,7 @@ def read_odt(source):
                 add_by_script(p, child.text or "", inner)
                 collect(child, p, inner)
             elif tag == odf(ODF_TEXT, "s"):
-                add_by_script(p, " " * int(child.get(odf(ODF_TEXT, "c"), "1")), outer)
+                add_by_script(p, " " * odf_number(child, "c", "1", p.line, limits.MAX_REPEAT), outer)
             elif tag == odf(ODF_TEXT, "tab"):
                 add_by_script(p, TAB, outer)
             elif tag == odf(ODF_TEXT, "line-break"):
@@ -600,7 +636,7 @@ def read_odt(source):
             if child.tag in (odf(ODF_TEXT, "h"), odf(ODF_TEXT, "p")):
                 style = styles.get(child.get(odf(ODF_TEXT, "style-name")), {})
                 if child.tag == odf(ODF_TEXT, "h"):
-                    level = int(child.get(odf(ODF_TEXT, "outline-level"), "1"))
+                    level = odf_number(child, "outline-level", "1", len(paragraphs) + 1)
                     kind = HEADING if level <= 1 else SUBHEADING
                 else:
                     kind = style.get("kind") or (VERSE if style.get("centred") else BODY)
@@ -714,14 +750,21 @@ def read_docx(source):
     return paragraphs
 
 
+def unbounded_memory():
+    _, hard = resource.getrlimit(resource.RLIMIT_AS)
+    resource.setrlimit(resource.RLIMIT_AS, (hard, hard))
+
+
 def read_through_libreoffice(source):
     office = shutil.which("soffice") or shutil.which("libreoffice")
     if not office:
         raise SourceError(f"{source}:1: a {source.suffix} file needs LibreOffice to read; save it as "
                           ".odt, .docx, .rtf or UTF-8 text instead")
     with tempfile.TemporaryDirectory() as folder:
+        # LibreOffice is held to the conversion's time (the alarm ends it too) but not to its
+        # memory, which its own start-up would pass.
         result = subprocess.run([office, "--headless", "--convert-to", "odt", "--outdir", folder, str(source)],
-                                capture_output=True, timeout=300)
+                                capture_output=True, timeout=limits.SECONDS, preexec_fn=unbounded_memory)
         converted = pathlib.Path(folder) / (source.stem + ".odt")
         if result.returncode != 0 or not converted.exists():
             raise SourceError(f"{source}:1: LibreOffice could not read it")
@@ -735,7 +778,13 @@ READERS = {".txt": read_text, ".rtf": read_rtf, ".odt": read_odt, ".docx": read_
 def read_source(source):
     if not source.is_file():
         raise SourceError(f"{source}:1: no such file")
-    paragraphs = READERS.get(source.suffix.lower(), read_through_libreoffice)(source)
+    limits.new_budget()
+    try:
+        if source.stat().st_size > limits.MAX_FILE:
+            raise limits.Refused(1, f"the source is larger than {limits.MAX_FILE // limits.MB} MB")
+        paragraphs = READERS.get(source.suffix.lower(), read_through_libreoffice)(source)
+    except limits.Refused as refused:
+        raise SourceError(f"{source}:{refused.line}: {refused.cause}") from None
     if not paragraphs:
         raise SourceError(f"{source}:1: no text in it")
     return paragraphs
@@ -753,21 +802,21 @@ def text_map(paragraphs):
 
 def convert_one(source, output):
     try:
-        rtf, paragraphs = convert(source, strict=False)
+        rtf, paragraphs = limits.outside_limits(source, lambda: convert(source, strict=False))
     except SourceError as error:
         sys.exit(f"{error}")
+    except Exception as error:  # a fault of the converter's own: still one line the check can cite
+        sys.exit(f"{source}:1: the converter failed on it ({type(error).__name__}: {error})")
     output.parent.mkdir(parents=True, exist_ok=True)
     output.write_bytes(rtf.encode("ascii"))
     output.with_suffix(".json").write_text(text_map(paragraphs) + "\n", encoding="utf-8")
 
 
 def regenerate():
-    found = False
-    for n in SECTIONS:
-        source = BOOK / "source" / f"{n}.txt"
-        if not source.exists():
-            continue
-        found = True
+    # The shipped book's sections, numbered as its description names them: N.txt is trialN.rtf.
+    sources = sorted((p for p in (BOOK / "source").glob("*.txt") if p.stem.isdigit()), key=lambda p: int(p.stem))
+    for source in sources:
+        n = source.stem
         try:
             rtf, paragraphs = convert(source)
         except SourceError as error:
@@ -775,7 +824,7 @@ def regenerate():
         (BOOK / f"trial{n}.rtf").write_bytes(rtf.encode("ascii"))
         chars = sum(len(p.text()) for p in paragraphs)
         print(f"trial{n}.rtf: {chars} characters of text, {len(rtf)} bytes of RTF")
-    if not found:
+    if not sources:
         sys.exit(f"mkbook: no source in {BOOK / 'source'}")
 
 
