@@ -105,6 +105,8 @@ class HostileFiles(unittest.TestCase):
             (package(f / "entity.odt", {"content.xml": '<!DOCTYPE x [<!ENTITY a "aaaa">]>' + ODF.format("&a;")}), 1,
              "content.xml, line 1: it declares the entity a"),
             (odt(f / "broken.odt", "<text:p>"), 1, "not a readable document (content.xml, line 1: mismatched tag)"),
+            (package(f / "encoding.odt", {"content.xml": '<?xml version="1.0" encoding="UTK-8"?>' + ODF.format("")}),
+             1, "not a readable document (content.xml: unknown encoding: UTK-8)"),
             (f / "cp.rtf", 2, "\\ansicpg99999 names no code page"),
             (f / "groups.rtf", 1, "groups nested more than 256 deep"),
             (sparse(f / "big.txt", 1 << 30), 1, "the source is larger than 64 MB"),
