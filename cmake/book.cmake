@@ -26,6 +26,18 @@ function(kitab_add_book library description)
         COMMENT "Reading the book description ${description}"
         VERBATIM)
 
+    # The book check, pictures aside, before the artwork: every fault of the description, its
+    # sections and its pages is said, with its place, before anything is painted. The step that
+    # embeds checks all again with the pictures painted and the sections the build converted.
+    set(checked ${out}/checked-before-painting)
+    add_custom_command(
+        OUTPUT ${checked}
+        COMMAND ${KITAB_BOOK_TOOL_ENV} $<TARGET_FILE:bookcheck> --before-painting ${description}
+        COMMAND ${CMAKE_COMMAND} -E touch ${checked}
+        DEPENDS bookcheck ${description} ${manifest} ${KITAB_BOOK_TOOLS}/mkbook/mkbook.py
+        COMMENT "Checking the book ${description}"
+        VERBATIM)
+
     set(pictures ${out}/pictures)
     set(picture_files)
     foreach(picture splash main book search page)
@@ -38,7 +50,7 @@ function(kitab_add_book library description)
         OUTPUT ${picture_files}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${pictures}
         COMMAND ${KITAB_BOOK_TOOL_ENV} $<TARGET_FILE:artwork> ${description} ${pictures}
-        DEPENDS artwork ${description}
+        DEPENDS artwork ${description} ${checked}
         COMMENT "Painting the pictures of ${description}"
         VERBATIM)
 
@@ -67,4 +79,36 @@ function(kitab_add_book library description)
     # What an installed program of this book brings beside itself: share/applications,
     # share/metainfo and the icon, named by its desktop identity.
     set_target_properties(${library} PROPERTIES KITAB_BOOK_SHARE ${out}/share KITAB_BOOK_PICTURES ${pictures})
+endfunction()
+
+# kitab_program_book(<description>) settles the book the program carries: KITAB_BOOK_DESCRIPTION
+# (its absolute path; a relative one is taken from the build folder), KITAB_PROGRAM_NAME (the
+# command it is installed as, from its [program] name) and KITAB_SHIPPED_BOOK (whether it is the
+# book under assets/, the one the tests are written for).
+function(kitab_program_book description)
+    get_filename_component(description "${description}" ABSOLUTE BASE_DIR "${CMAKE_BINARY_DIR}")
+    if(NOT EXISTS "${description}")
+        message(FATAL_ERROR "KITAB_BOOK: there is no book description ${description}")
+    endif()
+    # Only the command name is needed this early, for the executable's and the package's names;
+    # the build reads the whole description with its own reader and says where a fault stands.
+    execute_process(COMMAND ${Python3_EXECUTABLE} -c
+                            "import sys, tomllib; print(tomllib.load(open(sys.argv[1], 'rb'))['program']['name'])"
+                            "${description}"
+                    OUTPUT_VARIABLE name ERROR_VARIABLE error RESULT_VARIABLE status OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT status EQUAL 0 OR NOT name MATCHES "^[a-z][a-z0-9-]*$")
+        string(REGEX REPLACE ".*\n([^\n]+)\n?$" "\\1" error "${error}")
+        message(FATAL_ERROR "${description}: no command name in [program] name = \"...\" "
+                            "(lower-case letters, digits and '-'): ${error}")
+    endif()
+    file(REAL_PATH "${PROJECT_SOURCE_DIR}/assets/book.toml" shipped)
+    file(REAL_PATH "${description}" given)
+    set(KITAB_BOOK_DESCRIPTION "${given}" PARENT_SCOPE)
+    # Cached for scripts/book, which finds the program by it.
+    set(KITAB_PROGRAM_NAME "${name}" CACHE INTERNAL "The command the program is installed as")
+    if(given STREQUAL shipped)
+        set(KITAB_SHIPPED_BOOK ON PARENT_SCOPE)
+    else()
+        set(KITAB_SHIPPED_BOOK OFF PARENT_SCOPE)
+    endif()
 endfunction()

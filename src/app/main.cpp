@@ -1,5 +1,7 @@
 #include "app/main.h"
 
+#include <algorithm>
+
 #include <QAccessible>
 
 #include "app/skin.h"
@@ -75,47 +77,81 @@ void Tmainf::FormClose()
     splash.Timer2.setEnabled(true);
 }
 
+std::vector<ui::HotArea*> Tmainf::keyCycle() const
+{
+    // Down the window as it is drawn: the entries, the exit caption at the bottom, and round to
+    // the minimise button at the top, above the first entry.
+    std::vector<ui::HotArea*> cycle = entries();
+    cycle.push_back(Label11);
+    cycle.push_back(Label10);
+    return cycle;
+}
+
+int Tmainf::cyclePosition() const
+{
+    const std::vector<ui::HotArea*> cycle = keyCycle();
+    const auto at = std::find(cycle.begin(), cycle.end(), highlighted_);
+    return at == cycle.end() ? -1 : static_cast<int>(at - cycle.begin());
+}
+
 void Tmainf::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
-    const int count = static_cast<int>(entries().size());
-    // The digits of the top row and the keypad, and the Arabic-Indic ones the Arabic layout types.
-    int digit = -1;
-    if (key >= Qt::Key_1 && key < Qt::Key_1 + count)
-        digit = key - Qt::Key_1;
-    else if (key >= 0x0661 && key < 0x0661 + count)
-        digit = key - 0x0661;
-    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+    const std::vector<ui::HotArea*> entries = this->entries();
+    const std::vector<ui::HotArea*> cycle = keyCycle();
+    const int count = static_cast<int>(cycle.size());
+    const int at = cyclePosition();
+    const Qt::KeyboardModifiers chord = modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (chord == Qt::ControlModifier) {
+        // What the exit caption and the minimise button do, as other programs are left and put away.
+        if (key == Qt::Key_Q)
+            pressLater(Label11);
+        else if (key == Qt::Key_M)
+            pressLater(Label10);
         return;
+    }
+    if (chord)
+        return;
+    // The digits of the top row and the keypad, and the Arabic-Indic ones the Arabic layout types.
+    const int entryCount = static_cast<int>(entries.size());
+    int digit = -1;
+    if (key >= Qt::Key_1 && key < Qt::Key_1 + entryCount)
+        digit = key - Qt::Key_1;
+    else if (key >= 0x0661 && key < 0x0661 + entryCount)
+        digit = key - 0x0661;
     switch (key) {
     case Qt::Key_Down:
     case Qt::Key_Left:  // the next entry in right-to-left reading order
-    case Qt::Key_Tab: highlight(highlighted_ < 0 ? 0 : (highlighted_ + 1) % count); return;
+    case Qt::Key_Tab: highlight(at < 0 ? entries.front() : cycle[static_cast<std::size_t>((at + 1) % count)]); return;
     case Qt::Key_Up:
     case Qt::Key_Right:
-    case Qt::Key_Backtab: highlight(highlighted_ < 0 ? count - 1 : (highlighted_ + count - 1) % count); return;
-    case Qt::Key_Home: highlight(0); return;
-    case Qt::Key_End: highlight(count - 1); return;
+    case Qt::Key_Backtab:
+        highlight(at < 0 ? entries.back() : cycle[static_cast<std::size_t>((at + count - 1) % count)]);
+        return;
+    case Qt::Key_Home: highlight(entries.front()); return;
+    case Qt::Key_End: highlight(entries.back()); return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space: break;
     default:
         if (digit < 0)
             return;
-        highlight(digit);
+        highlight(entries[static_cast<std::size_t>(digit)]);
         break;
     }
-    if (highlighted_ < 0)
-        return;
-    // After the key has been delivered, as a click runs after its release: the entry may open a
-    // modal window, whose loop must not start inside this key press.
-    QMetaObject::invokeMethod(entries()[static_cast<std::size_t>(highlighted_)], &ui::HotArea::click,
-                              Qt::QueuedConnection);
+    if (highlighted_)
+        pressLater(highlighted_);
 }
 
-void Tmainf::highlight(int entry)
+// After the key has been delivered, as a click runs after its release: the entry may open a modal
+// window, whose loop must not start inside this key press.
+void Tmainf::pressLater(ui::HotArea* area)
 {
-    highlighted_ = entry;
-    ui::HotArea* area = entries()[static_cast<std::size_t>(entry)];
+    QMetaObject::invokeMethod(area, &ui::HotArea::click, Qt::QueuedConnection);
+}
+
+void Tmainf::highlight(ui::HotArea* area)
+{
+    highlighted_ = area;
     Shape1->frame(area->geometry());
     // A screen reader follows the highlight as it would the focus.
     QAccessibleEvent moved(area, QAccessible::Focus);

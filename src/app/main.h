@@ -26,13 +26,15 @@ public:
     ui::HotArea* Label9;    // close button
     ui::HotArea* Label10;   // minimise button
     ui::HotArea* Label11;   // exit caption
-    ui::Highlight* Shape1;  // the entry the keys are on; hidden until a key moves it
+    ui::Highlight* Shape1;  // the hot area the keys are on; hidden until a key moves it
 
     // The book's entries in reading order, right to left being top to bottom: kMaxEntryCount, or
     // fewer for a book with fewer pages.
     std::vector<ui::HotArea*> entries() const;
-    // The entry the keys are on, or -1 before a key has chosen one.
-    int highlighted() const { return highlighted_; }
+    // What the keys step through: the entries, then the exit caption and the minimise button.
+    std::vector<ui::HotArea*> keyCycle() const;
+    // The hot area the keys are on, or null before a key has chosen one.
+    ui::HotArea* highlighted() const { return highlighted_; }
 
 protected:
     void FormClose() override;
@@ -49,8 +51,10 @@ private:
     void Label10Click();
 
     ui::HotArea* entryArea(std::size_t entry);
-    void highlight(int entry);
+    int cyclePosition() const;
+    void highlight(ui::HotArea* area);
+    static void pressLater(ui::HotArea* area);
 
     Forms& forms_;
-    int highlighted_ = -1;
+    ui::HotArea* highlighted_ = nullptr;
 };

@@ -7,6 +7,8 @@
 #include <QByteArray>
 
 #include "content/identity.h"
+#include "error/error.h"
+#include "error/messages.h"
 
 namespace {
 
@@ -39,16 +41,12 @@ bool askForWindowSystem()
     });
     const std::string name(content::programName());
     if (choice.noScreen) {
-        std::fprintf(stderr, "%s: needs a graphical session (neither DISPLAY nor WAYLAND_DISPLAY is set)\n",
-                     name.c_str());
+        std::fprintf(stderr, "%s\n", kitab::format(kitab::message::kNoGraphicalSession, name).c_str());
         return false;
     }
     if (!choice.platform.empty())
         qputenv("QT_QPA_PLATFORM", QByteArray(choice.platform.data(), qsizetype(choice.platform.size())));
     if (choice.waylandOnly)
-        std::fprintf(stderr,
-                     "%s: no X server (DISPLAY is not set): on Wayland the windows cannot be centred,"
-                     " kept on top or raised\n",
-                     name.c_str());
+        std::fprintf(stderr, "%s\n", kitab::format(kitab::message::kWaylandOnly, name).c_str());
     return true;
 }

@@ -62,7 +62,6 @@ Tbookf::Tbookf(ui::Application& app, const content::Catalogue& catalogue, const 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setLayoutDirection(Qt::RightToLeft);
     N1 = PopupMenu1->addAction(QStringLiteral("نسخ"));
-    RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
 
     Edit1 = new QLineEdit(this);
     Edit1->setGeometry(at.termBox);
@@ -86,8 +85,8 @@ Tbookf::Tbookf(ui::Application& app, const content::Catalogue& catalogue, const 
     Label5 = new ui::HotArea(this, at.print.rect, at.print.caption);
 
     ui::bindEvent(ListBox1, &ui::ListBox::clicked, this, [this] { ListBox1Click(); });
-    ui::bindEvent(RichEdit1, &QWidget::customContextMenuRequested, this,
-                  [this](const QPoint& point) { PopupMenu1->popup(RichEdit1->viewport()->mapToGlobal(point)); });
+    ui::bindEvent(RichEdit1, &ui::RichView::popupRequested, this,
+                  [this](const QPoint& where) { PopupMenu1->popup(where); });
     ui::bindEvent(N1, &QAction::triggered, this, [this] { N1Click(); });
     ui::bindEvent(Label1, &ui::HotArea::clicked, this, [this] { Label1Click(); });
     ui::bindEvent(Label2, &ui::HotArea::clicked, this, [this] { Label2Click(); });
@@ -110,7 +109,9 @@ void Tbookf::FormShow()
     // The 800 x 600 size is the window's forced size, set by the layer on every showing.
     Edit1->clear();
     ListBox1->setItemIndex(hit.hit_section - 1);
-    RichEdit1->focus();
+    // The keys start where the reader chooses what to read; a hit being opened moves the focus
+    // on to the text after the showing.
+    ListBox1->setFocus(Qt::OtherFocusReason);
     RichEdit1->setSelLength(hit.hit_length);
     RichEdit1->scrollCaret();
     // Over the search window, which is on top as well.
@@ -150,6 +151,12 @@ void Tbookf::ListBox1Click()
 void Tbookf::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     const bool control = modifiers & Qt::ControlModifier;
+    // The text's size from wherever the focus is; the text view takes its own keys.
+    if (const std::optional<ui::ZoomStep> step = ui::zoomStepForKey(key, modifiers)) {
+        if (!RichEdit1->hasFocus())
+            RichEdit1->zoom(*step);
+        return;
+    }
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
         Button2Click();
     else if (key == Qt::Key_Escape)

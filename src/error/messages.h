@@ -30,6 +30,10 @@ inline constexpr std::string_view kCannotReadFile = "Cannot read file %s";
 // A page's link to the web or to mail that no program of the desktop takes (%s: the address).
 inline constexpr std::string_view kNoProgramForAddress = "No program can open the address %s";
 
+// A section's RTF.
+inline constexpr std::string_view kNotRtf = "The document is not in RTF format: it does not begin with {\\rtf.";
+inline constexpr std::string_view kRtfTooLarge = "The document is too large to read: 2 GB is the limit.";
+
 // The window pictures.
 inline constexpr std::string_view kDamagedPicture = "The picture %s is damaged and cannot be shown";
 
@@ -50,5 +54,11 @@ inline constexpr std::string_view kPrinterIsStopped = "The printer %s is stopped
 inline constexpr std::string_view kJobNotTaken = "The printer %s did not take the job";
 inline constexpr std::string_view kJobCancelled = "The print job on %s was cancelled";
 inline constexpr std::string_view kJobAborted = "The print job on %s was aborted";
+
+// Said on standard error at start-up (the %s is the program's name).
+inline constexpr std::string_view kNoGraphicalSession =
+    "%s: needs a graphical session (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+inline constexpr std::string_view kWaylandOnly =
+    "%s: no X server (DISPLAY is not set): on Wayland the windows cannot be centred, kept on top or raised";
 
 }  // namespace kitab::message

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "error/messages.h"
 #include "rtf/keywords.h"
 #include "rtf/tableindex.h"
 #include "rtf/tokenizer.h"
@@ -19,9 +20,9 @@
 
 namespace rtf {
 
-NotRtf::NotRtf() : std::runtime_error("The document is not in RTF format: it does not begin with {\\rtf.") {}
+NotRtf::NotRtf() : std::runtime_error(std::string(kitab::message::kNotRtf)) {}
 
-TooLarge::TooLarge() : std::runtime_error("The document is too large to read: 2 GB is the limit.") {}
+TooLarge::TooLarge() : std::runtime_error(std::string(kitab::message::kRtfTooLarge)) {}
 
 namespace {
 

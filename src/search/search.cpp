@@ -148,6 +148,8 @@ void Tsearchf::ListBox1DblClick()
     currentHit = {found.start, found.length, found.section};
     bookf_.RichEdit1->setSelStart(currentHit.hit_start);
     bookf_.show();
+    // The reader, and a screen reader, land on the occurrence itself.
+    bookf_.RichEdit1->focus();
 }
 
 void Tsearchf::Label1Click()

@@ -115,12 +115,37 @@ void ListBox::mouseDoubleClickEvent(QMouseEvent* event)
         QMetaObject::invokeMethod(this, &ListBox::doubleClicked, Qt::QueuedConnection);
 }
 
+// The row a key picks where Qt's own answer is not what a list box does: the first Up or Down on
+// a list with nothing selected picks the first line (Qt steps past the current row it keeps),
+// and Home and End pick the ends even when that row is selected already. -1: Qt's answer stands.
+int ListBox::rowForKey(const QKeyEvent& event) const
+{
+    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || count() == 0)
+        return -1;
+    switch (event.key()) {
+    case Qt::Key_Home: return 0;
+    case Qt::Key_End: return count() - 1;
+    case Qt::Key_Up:
+    case Qt::Key_Down: return itemIndex() < 0 ? 0 : -1;
+    default: return -1;
+    }
+}
+
 void ListBox::keyPressEvent(QKeyEvent* event)
 {
     const int before = itemIndex();
-    QListView::keyPressEvent(event);
-    // Queued like the mouse's click, so every click reaches its handler the same way.
-    if (itemIndex() != before)
+    const int picked = rowForKey(*event);
+    if (picked >= 0) {
+        const QModelIndex index = model_.index(picked);
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        scrollTo(index);
+        event->accept();
+    } else {
+        QListView::keyPressEvent(event);
+    }
+    // Queued like the mouse's click, so every click reaches its handler the same way. Home and End
+    // act as a click on their line does, even on the line already selected.
+    if (picked >= 0 || itemIndex() != before)
         QMetaObject::invokeMethod(this, &ListBox::clicked, Qt::QueuedConnection);
 }
 

@@ -1,5 +1,5 @@
-// A single-selection list whose click is a mouse click on an item or a change of the selection
-// made from the keyboard; selecting from code raises nothing. Only the left button selects, and a
+// A single-selection list whose click is a mouse click on an item, a change of the selection
+// made from the keyboard, or Home or End; selecting from code raises nothing. Only the left button selects, and a
 // press below the last item leaves the selection as it was.
 #pragma once
 
@@ -38,6 +38,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    int rowForKey(const QKeyEvent& event) const;
+
     QStringListModel model_;
     bool pressedOnItem_ = false;  // the left button went down on an item
 };

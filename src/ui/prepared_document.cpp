@@ -8,6 +8,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+
+#include "ui/zoom.h"
 // The one private Qt header of the program: the public layout cannot be told to keep its lines.
 #include <private/qtextdocumentlayout_p.h>
 
@@ -145,6 +147,19 @@ void PreparedDocument::start(QObject* owner, const DocumentLook& look)
     document_ = doc;
     built_ = 0;
     builtLength_ = 0;
+    zoomPercent_ = 100;
+    setZoom(look.zoomPercent);
+}
+
+void PreparedDocument::setZoom(int percent)
+{
+    if (percent == zoomPercent_)
+        return;
+    zoomPercent_ = percent;
+    for (QTextCharFormat& format : charFormats_)
+        format = zoomedFormat(format, percent);
+    if (document_)
+        zoomDocument(*document_, percent);
 }
 
 std::size_t PreparedDocument::paragraphsReaching(qint64 length) const

@@ -26,7 +26,8 @@ struct DocumentLook {
     QFont font;
     QTextOption option;
     qreal margin = 4;
-    qreal pageWidth = 0;  // 0: not known yet, nothing is laid out
+    qreal pageWidth = 0;    // 0: not known yet, nothing is laid out
+    int zoomPercent = 100;  // the text's size, of its own
 };
 
 class PreparedDocument {
@@ -52,6 +53,10 @@ public:
     void appendParagraphs(std::size_t upTo);
     void appendAll() { appendParagraphs(source_.paragraphs.size()); }
 
+    // The text's size, percent of its own: what is in and what goes in later.
+    int zoomPercent() const { return zoomPercent_; }
+    void setZoom(int percent);
+
 private:
     rtf::Document source_;
     std::string bytes_;
@@ -60,6 +65,7 @@ private:
     std::vector<QTextCharFormat> charFormats_;
     QTextDocument* document_ = nullptr;
     std::size_t built_ = 0;
+    int zoomPercent_ = 100;
     qint64 builtLength_ = 0;  // the document's length in positions
 };
 

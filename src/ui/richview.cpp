@@ -6,9 +6,12 @@
 #include <vector>
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QResizeEvent>
@@ -16,6 +19,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextDocumentWriter>
+#include <QWheelEvent>
 
 #include "error/error.h"
 #include "error/messages.h"
@@ -147,7 +153,8 @@ qreal RichView::pageWidth()
 DocumentLook RichView::look()
 {
     const QTextDocument* current = document();
-    return {current->defaultFont(), current->defaultTextOption(), current->documentMargin(), pageWidth()};
+    return {unzoomedDefaultFont(*current), current->defaultTextOption(), current->documentMargin(), pageWidth(),
+            zoom_.percent()};
 }
 
 void RichView::ensureDocument()
@@ -158,6 +165,8 @@ void RichView::ensureDocument()
     PreparedDocument& prepared = *shown_;
     if (!prepared.started())
         prepared.start(this, look());
+    else
+        prepared.setZoom(zoom_.percent());  // read ahead, or shown before, at another size
     // Only the paragraphs of the first screen go in before the view lays them out and paints;
     // the rest follow from the event loop, a slice at a time, each laid out as it goes in.
     prepared.appendParagraphs(prepared.paragraphsReaching(kFirstScreenCharacters));
@@ -350,6 +359,9 @@ void RichView::print(QPagedPaintDevice& device, const QRect& pageRect)
 {
     completeDocument();
     std::unique_ptr<QTextDocument> doc(document()->clone());
+    // On paper the section has the book's own size, whatever the reader's screen shows.
+    doc->setDefaultFont(unzoomedDefaultFont(*document()));
+    zoomDocument(*doc, 100);
     doc->documentLayout()->setPaintDevice(&device);
     doc->setDocumentMargin(0);
     doc->setPageSize(pageRect.size());
@@ -369,8 +381,83 @@ void RichView::print(QPagedPaintDevice& device, const QRect& pageRect)
         throw kitab::Error(kitab::message::kPrinterStopped);
 }
 
+void RichView::zoom(ZoomStep step)
+{
+    if (!zoom_.apply(step) || !documentBuilt_ || !shown_ || !shown_->started())
+        return;  // a document is given the size when it is shown
+    const QRect area = viewport()->rect();
+    const bool caretShown = area.intersects(cursorRect());
+    const int topLine = cursorForPosition(QPoint(area.width() / 2, 0)).position();
+    shown_->setZoom(zoom_.percent());
+    if (caretShown) {
+        ensureCursorVisible();
+        return;
+    }
+    QTextCursor top(document());
+    top.setPosition(topLine);
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + cursorRect(top).top());
+}
+
+// What a copy puts on the clipboard has the book's own size, as printing does: a word processor
+// given the zoomed sizes would keep them.
+QMimeData* RichView::createMimeDataFromSelection() const
+{
+    if (zoom_.percent() == 100)
+        return QTextEdit::createMimeDataFromSelection();
+    const QTextDocumentFragment selection = textCursor().selection();
+    QTextDocument own;
+    own.setDefaultFont(unzoomedDefaultFont(*document()));
+    QTextCursor(&own).insertFragment(selection);
+    zoomDocument(own, 100);
+    auto* copied = new QMimeData;
+    copied->setText(selection.toPlainText());
+    copied->setHtml(own.toHtml());
+    copied->setData(QStringLiteral("text/markdown"), own.toMarkdown().toUtf8());
+    QBuffer odf;
+    if (QTextDocumentWriter(&odf, "ODF").write(&own))
+        copied->setData(QStringLiteral("application/vnd.oasis.opendocument.text"), odf.data());
+    return copied;
+}
+
+QPoint RichView::caretOnScreen() const
+{
+    const QRect area = viewport()->rect();
+    const QPoint caret = cursorRect().center();
+    const QPoint inside(std::clamp(caret.x(), area.left(), area.right()),
+                        std::clamp(caret.y(), area.top(), area.bottom()));
+    return viewport()->mapToGlobal(inside);
+}
+
+void RichView::contextMenuEvent(QContextMenuEvent* event)
+{
+    emit popupRequested(event->reason() == QContextMenuEvent::Keyboard ? caretOnScreen() : event->globalPos());
+    event->accept();
+}
+
+void RichView::wheelEvent(QWheelEvent* event)
+{
+    // Qt's own Ctrl+wheel would set the widget's font, which the book's sized text ignores.
+    if (const std::optional<ZoomStep> step = zoomStepForWheel(*event)) {
+        zoom(*step);
+        event->accept();
+        return;
+    }
+    QTextEdit::wheelEvent(event);
+}
+
 void RichView::keyPressEvent(QKeyEvent* event)
 {
+    if (const std::optional<ZoomStep> step = zoomStepForKey(event->key(), event->modifiers())) {
+        zoom(*step);
+        event->accept();
+        return;
+    }
+    // The Menu key comes as a context menu event of its own; Shift+F10 is the other key for it.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        emit popupRequested(caretOnScreen());
+        event->accept();
+        return;
+    }
     // Keys that reach for the whole text or its end find all of it, even while it still goes in.
     if (event->matches(QKeySequence::SelectAll) || event->matches(QKeySequence::MoveToEndOfDocument) ||
         event->matches(QKeySequence::SelectEndOfDocument))

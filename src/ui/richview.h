@@ -16,6 +16,7 @@
 
 #include "rtf/document.h"
 #include "ui/prepared_document.h"
+#include "ui/zoom.h"
 
 class QPagedPaintDevice;
 
@@ -58,6 +59,16 @@ public:
     // time after its first screen, so the event loop keeps turning.
     bool contentComplete() const;
 
+    // The text's size, which holds for every document the view shows from now on, those read
+    // ahead included; printing and copying stay at the book's own size. A zoom keeps the caret in
+    // view when it was, else the line at the top.
+    int zoomPercent() const { return zoom_.percent(); }
+    void zoom(ZoomStep step);
+
+    // Where the caret is, on the screen, kept inside the visible text: where a popup menu asked
+    // for from the keyboard opens.
+    QPoint caretOnScreen() const;
+
     // Documents read ahead: each source gives the bytes of a file that may be loaded later. In
     // the event loop's idle turns, once the view has been painted or at once while it is hidden,
     // their documents are built and laid out a slice at a time, after the rest of the shown one;
@@ -70,10 +81,18 @@ public:
     // read ahead.
     std::size_t keptDocuments() const { return kept_.size(); }
 
+signals:
+    // The reader asked for the popup menu: a right click where the pointer is, or the Menu key or
+    // Shift+F10 at the caret.
+    void popupRequested(const QPoint& globalPosition);
+
 protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    QMimeData* createMimeDataFromSelection() const override;
 
 private:
     // The one place a document is given the view's look (its font, its options, its width)
@@ -102,6 +121,7 @@ private:
     PreparedDocument* shown_ = nullptr;
     std::deque<std::function<std::string()>> ahead_;
     QTimer idleTimer_;
+    Zoom zoom_;
     bool painted_ = false;
     bool documentBuilt_ = true;
     int pendingStart_ = 0;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QKeyEvent>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStringDecoder>
@@ -16,6 +17,7 @@
 #include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QWheelEvent>
 
 #include "text/codepage.h"
 #include "text/pagecharset.h"
@@ -283,6 +285,8 @@ void WebView::navigate(const QString& path)
     document()->setBaseUrl(page_);
     setHtml(withTablesNestedAtMostCap(html));
     applyDirection(html);
+    if (zoom_.percent() != 100)
+        zoomDocument(*document(), zoom_.percent());
     moveCursor(QTextCursor::Start);
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
@@ -296,7 +300,7 @@ QString WebView::withTablesNestedAtMostCap(const QString& html)
     // extra; as our child it reads resources through us, from the page's folder only.
     QTextDocument parsed(this);
     parsed.setBaseUrl(page_);
-    parsed.setDefaultFont(document()->defaultFont());  // written into the markup it gives back
+    parsed.setDefaultFont(unzoomedDefaultFont(*document()));  // written into the markup it gives back
     parsed.setHtml(html);
     // Only a page that needs it goes through Qt's rewriting of the markup.
     return flattenTooDeep(parsed) ? parsed.toHtml() : html;
@@ -318,6 +322,38 @@ void WebView::applyDirection(const QString& html)
     mirrorTables(*document(), direction);
     pinAlignments(*document());
     edit.endEditBlock();
+}
+
+void WebView::zoom(ZoomStep step)
+{
+    if (!zoom_.apply(step))
+        return;
+    // The same place in the page stays in view, as far down it as it was.
+    QScrollBar* bar = verticalScrollBar();
+    const double down = bar->maximum() > 0 ? double(bar->value()) / bar->maximum() : 0.0;
+    zoomDocument(*document(), zoom_.percent());
+    bar->setValue(qRound(down * bar->maximum()));
+}
+
+void WebView::keyPressEvent(QKeyEvent* event)
+{
+    if (const std::optional<ZoomStep> step = zoomStepForKey(event->key(), event->modifiers())) {
+        zoom(*step);
+        event->accept();
+        return;
+    }
+    QTextBrowser::keyPressEvent(event);
+}
+
+void WebView::wheelEvent(QWheelEvent* event)
+{
+    // Qt's own Ctrl+wheel would set the widget's font, which the page's sized text ignores.
+    if (const std::optional<ZoomStep> step = zoomStepForWheel(*event)) {
+        zoom(*step);
+        event->accept();
+        return;
+    }
+    QTextBrowser::wheelEvent(event);
 }
 
 QVariant WebView::loadResource(int type, const QUrl& name)

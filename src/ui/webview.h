@@ -8,6 +8,8 @@
 #include <QTextBrowser>
 #include <QUrl>
 
+#include "ui/zoom.h"
+
 namespace ui {
 
 // Qt lays a table out again for each table around it, so the time to show a page about doubles
@@ -26,11 +28,18 @@ public:
 
     QString text() const { return toPlainText(); }
 
+    // The page's text size, which holds for every page shown from now on; the pictures and the
+    // tables' own widths keep theirs, and the text reflows inside them.
+    int zoomPercent() const { return zoom_.percent(); }
+    void zoom(ZoomStep step);
+
 signals:
     // A link to the web or to mail was followed: the page stays, the address is for the desktop.
     void linkLeavesBook(const QUrl& address);
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     // Pictures and style sheets come only from the page's folder; nothing else is fetched.
     QVariant loadResource(int type, const QUrl& name) override;
 
@@ -41,6 +50,7 @@ private:
     void applyDirection(const QString& html);
 
     QUrl page_;
+    Zoom zoom_;
     QString folder_;  // canonical, with a trailing separator
 };
 

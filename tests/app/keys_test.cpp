@@ -81,28 +81,35 @@ struct MenuKeys : testing::Test {
         EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
         return shown;
     }
-    int highlightedOnScreen() const
+    // The hot area the highlight frames on the screen, or null when it shows none.
+    ui::HotArea* highlightedOnScreen() const
     {
         if (!menu.Shape1->isVisible())
-            return -1;
-        const auto entries = menu.entries();
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (entries[i]->geometry() == menu.Shape1->geometry())
-                return static_cast<int>(i);
+            return nullptr;
+        for (ui::HotArea* area : menu.keyCycle()) {
+            if (area->geometry() == menu.Shape1->geometry())
+                return area;
         }
-        return -2;
+        ADD_FAILURE() << "the highlight frames no hot area";
+        return nullptr;
     }
 };
 
-TEST_F(MenuKeys, ArrowsMoveTheHighlightTopToBottomAsRightToLeftReadsAndWrapAround)
+// The cycle goes down the window as it is drawn: the five entries, the exit caption at the bottom,
+// then round to the minimise button at the top. The first Down or Up, and Home and End, land on
+// the entries, never on exit.
+TEST_F(MenuKeys, ArrowsMoveTheHighlightDownTheEntriesExitAndMinimiseAndWrapAround)
 {
-    EXPECT_EQ(highlightedOnScreen(), -1) << "no highlight until a key asks for one";
+    EXPECT_EQ(highlightedOnScreen(), nullptr) << "no highlight until a key asks for one";
+    const std::vector<ui::HotArea*> entries = menu.entries();
     const struct {
         int key;
-        int expected;
+        ui::HotArea* expected;
     } steps[] = {
-        {Qt::Key_Down, 0}, {Qt::Key_Down, 1}, {Qt::Key_Left, 2}, {Qt::Key_Right, 1}, {Qt::Key_Up, 0},
-        {Qt::Key_Up, 4},   {Qt::Key_Down, 0}, {Qt::Key_End, 4},  {Qt::Key_Home, 0},  {Qt::Key_Tab, 1},
+        {Qt::Key_Up, entries[4]},        {Qt::Key_Down, menu.Label11}, {Qt::Key_Down, menu.Label10},
+        {Qt::Key_Down, entries[0]},      {Qt::Key_Left, entries[1]},   {Qt::Key_Right, entries[0]},
+        {Qt::Key_Up, menu.Label10},      {Qt::Key_Up, menu.Label11},   {Qt::Key_Tab, menu.Label10},
+        {Qt::Key_Backtab, menu.Label11}, {Qt::Key_Home, entries[0]},   {Qt::Key_End, entries[4]},
     };
     for (const auto& step : steps) {
         press(step.key);
@@ -111,6 +118,23 @@ TEST_F(MenuKeys, ArrowsMoveTheHighlightTopToBottomAsRightToLeftReadsAndWrapAroun
     }
     EXPECT_EQ(menu.Shape1->focusPolicy(), Qt::NoFocus);
     EXPECT_TRUE(menu.Shape1->testAttribute(Qt::WA_TransparentForMouseEvents)) << "clicks reach the hot areas";
+}
+
+// The highlight has to show on the dark picture over every caption it frames, the small minimise
+// button's included: its edge differs plainly from the picture just outside it.
+TEST_F(MenuKeys, TheHighlightShowsOnEveryEntryAndCaption)
+{
+    for (ui::HotArea* area : menu.keyCycle()) {
+        QTest::keyClick(menu.windowHandle(), Qt::Key_Tab);
+        const QRect frame = menu.Shape1->geometry();
+        ASSERT_EQ(frame, area->geometry()) << area->accessibleName().toStdString();
+        const QImage shot = menu.grab().toImage();
+        const QColor edge = shot.pixelColor(frame.center().x(), frame.top());
+        const QColor outside = shot.pixelColor(frame.center().x(), std::max(0, frame.top() - 3));
+        const int difference = std::abs(edge.red() - outside.red()) + std::abs(edge.green() - outside.green()) +
+                               std::abs(edge.blue() - outside.blue());
+        EXPECT_GT(difference, 120) << area->accessibleName().toStdString();
+    }
 }
 
 TEST_F(MenuKeys, EnterOrSpaceOpensTheHighlightedEntryAndNothingBeforeOneIsChosen)
@@ -122,7 +146,7 @@ TEST_F(MenuKeys, EnterOrSpaceOpensTheHighlightedEntryAndNothingBeforeOneIsChosen
     press(Qt::Key_Down);
     EXPECT_EQ(opens(Qt::Key_Space), &program.forms().searchf());
     EXPECT_EQ(opens(Qt::Key_Enter), &program.forms().searchf()) << "the keypad's Enter";
-    EXPECT_EQ(menu.highlighted(), 1) << "the highlight stays where it was";
+    EXPECT_EQ(menu.highlighted(), menu.Label5) << "the highlight stays where it was";
     EXPECT_EQ(opens(Qt::Key_Return), &program.forms().searchf());
 }
 
@@ -148,7 +172,7 @@ TEST_F(MenuKeys, EachDigitOpensItsEntryAndEscapeGivesTheMenuBack)
         });
         EXPECT_EQ(shown, entry.window) << "key " << std::hex << entry.key;
         EXPECT_TRUE(pageThere) << "page " << entry.page;
-        EXPECT_EQ(highlightedOnScreen(), entry.key == 0x0663 ? 2 : entry.key - Qt::Key_1);
+        EXPECT_EQ(highlightedOnScreen(), menu.entries()[entry.key == 0x0663 ? 2u : std::size_t(entry.key - Qt::Key_1)]);
     }
     EXPECT_EQ(opens(Qt::Key_6), nullptr);
 }
@@ -157,7 +181,7 @@ TEST_F(MenuKeys, DigitsWithControlOpenNothing)
 {
     EXPECT_EQ(openedBy([&] { press(Qt::Key_1, Qt::ControlModifier); }), nullptr);
     EXPECT_EQ(openedBy([&] { press(Qt::Key_Down, Qt::AltModifier); }), nullptr);
-    EXPECT_EQ(menu.highlighted(), -1);
+    EXPECT_EQ(menu.highlighted(), nullptr);
 }
 
 // What a screen reader reads of the menu: a window named by its title, holding the five entries,

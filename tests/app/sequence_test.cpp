@@ -162,15 +162,18 @@ TEST_F(Sequence, AClickOnTheSplashOpensTheMenuAtOnceAndLeavesTheSplashCovered)
     EXPECT_GE(clock.elapsed() - exitAt, 1450);
 }
 
-// Both exit areas lead to the same farewell; a click during it ends the program at once.
+// Both exit areas and Ctrl+Q lead to the same farewell; a click during it ends the program at once.
 class ExitArea : public Sequence, public testing::WithParamInterface<const char*> {};
 
 TEST_P(ExitArea, LeadsToTheFarewellWhichAClickCutsShort)
 {
     at(100, [&] { QTest::mouseClick(splash.Image1, Qt::LeftButton); });
     at(300, [&] {
-        ui::HotArea* area = std::string(GetParam()) == "Label9" ? menu.Label9 : menu.Label11;
-        QTest::mouseClick(area, Qt::LeftButton);
+        const std::string exit = GetParam();
+        if (exit == "Ctrl+Q")
+            QTest::keyClick(menu.windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+        else
+            QTest::mouseClick(exit == "Label9" ? menu.Label9 : menu.Label11, Qt::LeftButton);
     });
     at(500, [&] {
         EXPECT_TRUE(splash.closing);
@@ -241,13 +244,21 @@ TEST_F(Sequence, EachPageEntryShowsItsOwnPageAndRemovesItsFileAfterwards)
     EXPECT_NE(shown[1], shown[2]);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothExits, ExitArea, testing::Values("Label9", "Label11"));
+INSTANTIATE_TEST_SUITE_P(EveryExit, ExitArea, testing::Values("Label9", "Label11", "Ctrl+Q"));
 
-TEST_F(Sequence, TheMinimiseAreaTakesEveryWindowAndRestoringBringsThemBack)
+// The minimise area and Ctrl+M alike.
+class Minimise : public Sequence, public testing::WithParamInterface<const char*> {};
+
+TEST_P(Minimise, TakesEveryWindowAndRestoringBringsThemBack)
 {
     at(100, [&] { QTest::mouseClick(splash.Image1, Qt::LeftButton); });
     at(300, [&] {
-        menu.Label10->click();
+        if (std::string(GetParam()) == "Ctrl+M") {
+            QTest::keyClick(menu.windowHandle(), Qt::Key_M, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+        } else {
+            menu.Label10->click();
+        }
         EXPECT_TRUE(menu.isMinimized());
         EXPECT_TRUE(splash.isMinimized());
         menu.showNormal();
@@ -258,6 +269,8 @@ TEST_F(Sequence, TheMinimiseAreaTakesEveryWindowAndRestoringBringsThemBack)
     at(500, [&] { QTest::mouseClick(splash.Image1, Qt::LeftButton); });
     EXPECT_EQ(run(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(AreaAndKey, Minimise, testing::Values("Label10", "Ctrl+M"));
 
 TEST_F(Sequence, TheMenuEntriesShowTheHandPointer)
 {

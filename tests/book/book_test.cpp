@@ -2,12 +2,15 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QMimeData>
 #include <QPrinter>
@@ -16,6 +19,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QWheelEvent>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -100,7 +104,11 @@ TEST_F(BookWindow, ShowsTheFiveTitlesAndComesUpEmptyTheFirstTime)
     EXPECT_EQ(bookf.ListBox1->itemIndex(), -1);
     EXPECT_EQ(bookf.RichEdit1->textLength(), 0);
     EXPECT_TRUE(bookf.Edit1->text().isEmpty());
-    EXPECT_EQ(QApplication::focusWidget(), bookf.RichEdit1);
+    EXPECT_EQ(QApplication::focusWidget(), bookf.ListBox1) << "the keys start at the list";
+    QTest::keyClick(bookf.windowHandle(), Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bookf.ListBox1->itemIndex(), 0) << "the first Down picks the first section";
+    EXPECT_TRUE(bookf.RichEdit1->text().startsWith(QString::fromUtf8("مقدمة الكتاب")));
 }
 
 TEST_F(BookWindow, AListClickShowsTheSectionFromItsTopAndRemovesTheScratchFile)
@@ -446,6 +454,185 @@ QString pdfText(const QString& path, const QSizeF& pagePoints)
                                   QString::number(int(pagePoints.height())), path, "-"});
     pdftotext.waitForFinished(30000);
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+// The popup menu from the keyboard: Shift+F10 in the text view, and the Menu key as the desktop
+// delivers it (a context menu event from the keyboard), open it at the caret; the keys then copy.
+TEST_F(BookWindow, ThePopupMenuOpensFromTheKeyboardAtTheCaretAndCopiesByKeys)
+{
+    showBook();
+    clickRow(1);
+    findNext(QString::fromUtf8("رفيق"));
+    ASSERT_TRUE(bookf.RichEdit1->hasFocus());
+    const QPoint caret = bookf.RichEdit1->caretOnScreen();
+    ASSERT_TRUE(bookf.RichEdit1->viewport()->rect().contains(bookf.RichEdit1->viewport()->mapFromGlobal(caret)));
+    const std::function<void()> ways[] = {
+        [&] { QTest::keyClick(bookf.windowHandle(), Qt::Key_F10, Qt::ShiftModifier); },
+        [&] {
+            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, {5, 5}, bookf.mapToGlobal(QPoint(5, 5)));
+            QCoreApplication::sendEvent(bookf.windowHandle(), &menuKey);
+        },
+    };
+    for (const auto& open : ways) {
+        open();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bookf.PopupMenu1->isVisible(); }, 2000));
+        const QRect menu = bookf.PopupMenu1->geometry();
+        EXPECT_LE(std::min((menu.topRight() - caret).manhattanLength(), (menu.topLeft() - caret).manhattanLength()), 4)
+            << "the menu hangs from the caret by a corner: " << menu.x() << "," << menu.y() << " " << menu.width()
+            << "x" << menu.height() << " caret " << caret.x() << "," << caret.y();
+        bookf.PopupMenu1->hide();
+    }
+    QApplication::clipboard()->clear();
+    QTest::keyClick(bookf.windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bookf.PopupMenu1->isVisible(); }, 2000));
+    QTest::keyClick(bookf.PopupMenu1, Qt::Key_Down);
+    QTest::keyClick(bookf.PopupMenu1, Qt::Key_Return);
+    EXPECT_FALSE(bookf.PopupMenu1->isVisible());
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("رفيق"));
+}
+
+// The text's own sizes, one per run of text, in the order the document holds them.
+std::vector<double> pointSizes(const QTextDocument& document)
+{
+    std::vector<double> sizes;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+            sizes.push_back(fragment.fragment().charFormat().fontPointSize());
+    }
+    return sizes;
+}
+
+std::vector<double> times(std::vector<double> sizes, double factor)
+{
+    for (double& size : sizes)
+        size *= factor;
+    return sizes;
+}
+
+// Every way to zoom, from every control of the window; the sizes are the text's real font sizes,
+// and the view stays where it is, its text reflowed inside it.
+TEST_F(BookWindow, TheKeysAndTheWheelZoomTheTextInRealFontSizesReflowedInsideTheView)
+{
+    showBook();
+    clickRow(4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bookf.RichEdit1->contentComplete(); }, 5000));
+    const std::vector<double> own = pointSizes(*bookf.RichEdit1->document());
+    ASSERT_FALSE(own.empty());
+    const QRect viewAt = bookf.RichEdit1->geometry();
+    const double ownHeight = bookf.RichEdit1->document()->size().height();
+    const auto wheel = [&](int delta) {
+        QWidget* viewport = bookf.RichEdit1->viewport();
+        const QPointF at = viewport->rect().center();
+        QWheelEvent event(at, viewport->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, Qt::ControlModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewport, &event);
+    };
+    const auto key = [&](QWidget* focus, int code, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+        return [=, this] {
+            focus->setFocus();
+            QTest::keyClick(bookf.windowHandle(), static_cast<Qt::Key>(code), modifiers);
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        int percent;
+    } steps[] = {
+        {"Ctrl+= in the text", key(bookf.RichEdit1, Qt::Key_Equal), 110},
+        {"Ctrl+plus in the list", key(bookf.ListBox1, Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier), 125},
+        {"Ctrl+plus of the keypad in the term box",
+         key(bookf.Edit1, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier), 150},
+        {"Ctrl+wheel up", [&] { wheel(120); }, 175},
+        {"Ctrl+wheel up again", [&] { wheel(120); }, 200},
+        {"Ctrl+minus in the list", key(bookf.ListBox1, Qt::Key_Minus), 175},
+        {"Ctrl+wheel down", [&] { wheel(-120); }, 150},
+        {"Ctrl+0 in the term box", key(bookf.Edit1, Qt::Key_0), 100},
+        {"Ctrl+minus at the book's own size", key(bookf.RichEdit1, Qt::Key_Minus), 100},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(bookf.RichEdit1->zoomPercent(), step.percent);
+        const std::vector<double> sizes = pointSizes(*bookf.RichEdit1->document());
+        const std::vector<double> expected = times(own, step.percent / 100.0);
+        ASSERT_EQ(sizes.size(), expected.size());
+        for (std::size_t i = 0; i < sizes.size(); ++i)
+            ASSERT_NEAR(sizes[i], expected[i], 0.01) << "run " << i;
+    }
+    for (int i = 0; i < 12; ++i)
+        QTest::keyClick(bookf.windowHandle(), Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_EQ(bookf.RichEdit1->zoomPercent(), 300) << "the last step is three times the book's size";
+    EXPECT_EQ(bookf.RichEdit1->geometry(), viewAt);
+    EXPECT_EQ(bookf.RichEdit1->horizontalScrollBar()->maximum(), 0) << "the lines wrap inside the view";
+    EXPECT_GT(bookf.RichEdit1->document()->size().height(), 2.5 * ownHeight) << "reflowed into more lines";
+    const QTextBlock first = bookf.RichEdit1->document()->firstBlock();
+    EXPECT_EQ(first.blockFormat().layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(first.blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+              bookf.RichEdit1->document()->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask);
+
+    // A screen reader reads the size the reader sees.
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(bookf.RichEdit1)->textInterface();
+    ASSERT_NE(text, nullptr);
+    int start = 0;
+    int end = 0;
+    const QString attributes = text->attributes(0, &start, &end);
+    EXPECT_TRUE(attributes.contains(QStringLiteral("font-size:%1pt").arg(own[0] * 3)) ||
+                attributes.contains(QStringLiteral("font-size: %1pt").arg(own[0] * 3)))
+        << attributes.toStdString();
+}
+
+// The zoom holds across sections, hits and showings; find next, copy and print work as at 100 %,
+// the print laid out at the book's own size.
+TEST_F(BookWindow, TheZoomHoldsForTheRunWhileFindCopyAndPrintStayAtTheBooksOwnSize)
+{
+    showBook();
+    clickRow(1);
+    const std::vector<double> own = pointSizes(*bookf.RichEdit1->document());
+    findNext(QString::fromUtf8("صديق، والكتاب"));
+    QApplication::clipboard()->clear();
+    bookf.N1->trigger();
+    const QByteArray ownCopy = QApplication::clipboard()->mimeData()->data("text/html");
+    QStringList ownFormats = QApplication::clipboard()->mimeData()->formats();
+    ownFormats.sort();
+    const auto printed = [&](const char* name) {
+        const QString path = QString::fromStdString((root / name).string());
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setResolution(600);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        bookf.printSection(printer);
+        return pdfText(path, QPageSize(QPageSize::A4).size(QPageSize::Point));
+    };
+    clickRow(4);
+    const QString ownPrint = printed("own.pdf");
+
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(bookf.windowHandle(), Qt::Key_Equal, Qt::ControlModifier);
+    ASSERT_EQ(bookf.RichEdit1->zoomPercent(), 200);
+    EXPECT_EQ(printed("zoomed.pdf"), ownPrint) << "the same lines on the same pages";
+
+    clickRow(1);
+    EXPECT_EQ(pointSizes(*bookf.RichEdit1->document()), times(own, 2)) << "another section comes zoomed";
+    findNext(QString::fromUtf8("صديق، والكتاب"));
+    EXPECT_EQ(selected(), QString::fromUtf8("صديق، والكتاب"));
+    QApplication::clipboard()->clear();
+    bookf.N1->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("صديق، والكتاب"));
+    QStringList formats = QApplication::clipboard()->mimeData()->formats();
+    formats.sort();
+    EXPECT_EQ(formats, ownFormats);
+    const QString zoomedCopy = QString::fromUtf8(QApplication::clipboard()->mimeData()->data("text/html"));
+    EXPECT_TRUE(zoomedCopy.contains(QStringLiteral("font-size:%1pt").arg(own[0]))) << zoomedCopy.toStdString();
+    EXPECT_FALSE(zoomedCopy.contains(QStringLiteral("font-size:%1pt").arg(own[0] * 2))) << zoomedCopy.toStdString();
+    EXPECT_FALSE(ownCopy.isEmpty());
+
+    bookf.closeForm();
+    hit = {5, 4, 2};
+    bookf.RichEdit1->setSelStart(5);
+    showBook();
+    EXPECT_EQ(bookf.RichEdit1->zoomPercent(), 200) << "a new showing keeps the size";
+    EXPECT_EQ(pointSizes(*bookf.RichEdit1->document()), times(own, 2));
 }
 
 // Keys that stand for the window's areas: Ctrl+F to the term box, Escape for back.

@@ -191,6 +191,19 @@ const Broken kBroken[] = {
      "book.toml:44: the entry caption \"نبذة عن حياة المؤلف وآثاره ومؤلفاته كلها\" overflows its button (129x49 "
      "pixels) even "
      "in 13-pixel lettering\n"},
+    // The lettering is measured as the artwork sets it, smaller and on two lines before it gives up.
+    {"a title no picture has room for",
+     [](BookCheck& t) {
+         replaceIn(t.folder / "book.toml", "title = \"",
+                   "title = \"كتاب في وصف الحدائق والبساتين والأنهار والجبال والسهول والأودية والصحارى ");
+     },
+     "book.toml:10: the title \"كتاب في وصف الحدائق والبساتين والأنهار والجبال والسهول والأودية والصحارى ..."},
+    {"a publisher too long for the colophon",
+     [](BookCheck& t) {
+         replaceIn(t.folder / "book.toml", "publisher = \"",
+                   "publisher = \"دار النشر الكبرى للكتب والرسائل والمخطوطات والدواوين ");
+     },
+     "book.toml:13: the publisher's name \"دار النشر الكبرى للكتب والرسائل والمخطوطات والدواوين ..."},
     {"a description that cannot be read", [](BookCheck& t) { replaceIn(t.folder / "book.toml", "[menu]", "[menu"); },
      "book.toml:43: ..."},
     {"a description nested deeper than its parser goes",

@@ -131,6 +131,46 @@ TEST_F(View, ShowsEachFixturePageInItsCharsetAndWhateverItsMarkupAllows)
     }
 }
 
+// The page's own sizes: explicit ones in points or pixels, a heading's relative one and the default
+// font, all zoom together; a picture keeps its size, and the zoom holds for the next page.
+TEST_F(View, ZoomSetsEveryTextSizeOfThePageAndHoldsForTheNextPage)
+{
+    const std::filesystem::path page = testFolder / "sizes.htm";
+    writeFile(page, "<html dir=rtl><head><meta charset=utf-8><style>p.pt { font-size: 12pt } p.px { font-size: 20px }"
+                    "</style></head><body><h1>عنوان</h1><p class=pt>نقاط</p><p class=px>نقط</p><p>بلا حجم</p>"
+                    "<p><img src=dot.png width=40 height=30></p></body></html>");
+    QImage(4, 4, QImage::Format_RGB32).save(qpath(testFolder / "dot.png"));
+    window.show();
+    const auto fontAt = [&](const char* word) {
+        const QTextCursor found = view.document()->find(QString::fromUtf8(word));
+        QTextCursor inside(view.document());
+        inside.setPosition(found.selectionStart() + 1);
+        return QFontInfo(inside.charFormat().font().resolve(view.document()->defaultFont())).pixelSize();
+    };
+    const char* words[] = {"عنوان", "نقاط", "نقط", "بلا حجم"};
+    view.navigate(qpath(page));
+    std::vector<int> own;
+    for (const char* word : words)
+        own.push_back(fontAt(word));
+
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(&view, Qt::Key_Equal, Qt::ControlModifier);
+    ASSERT_EQ(view.zoomPercent(), 200);
+    for (std::size_t i = 0; i < std::size(words); ++i)
+        EXPECT_NEAR(fontAt(words[i]), 2 * own[i], 2) << words[i];
+    EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0) << "the text wraps inside the view";
+    const QTextCursor image = view.document()->find(QString(QChar::ObjectReplacementCharacter));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.charFormat().toImageFormat().width(), 40) << "the picture keeps its size";
+
+    view.navigate(qpath(page));
+    for (std::size_t i = 0; i < std::size(words); ++i)
+        EXPECT_NEAR(fontAt(words[i]), 2 * own[i], 2) << "the next page, " << words[i];
+    QTest::keyClick(&view, Qt::Key_0, Qt::ControlModifier);
+    for (std::size_t i = 0; i < std::size(words); ++i)
+        EXPECT_EQ(fontAt(words[i]), own[i]) << "back at the page's own size, " << words[i];
+}
+
 TEST_F(View, AFileThatCannotBeReadShowsAnEmptyPageInPlaceOfTheLastOne)
 {
     view.navigate(fixture("utf8_meta_charset.htm"));

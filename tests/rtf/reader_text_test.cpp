@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "error/messages.h"
 #include "rtf/reader.h"
 #include "text/codepage.h"
 
@@ -203,7 +204,7 @@ TEST(ReaderRefuses, InputThatIsNotRtf)
         rtf::read("PK\x03\x04");
         FAIL();
     } catch (const rtf::NotRtf& error) {
-        EXPECT_STREQ(error.what(), "The document is not in RTF format: it does not begin with {\\rtf.");
+        EXPECT_EQ(error.what(), kitab::message::kNotRtf);
     }
 }
 

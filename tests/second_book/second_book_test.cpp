@@ -59,13 +59,14 @@ TEST_F(OnePageMenu, HasThreeEntriesNamedByTheBookAndNoAreasWhereTheOthersWouldBe
     EXPECT_EQ(menu.Label8, nullptr);
 }
 
-TEST_F(OnePageMenu, KeysMoveOverItsThreeEntriesOnly)
+TEST_F(OnePageMenu, KeysMoveOverItsThreeEntriesTheExitAndTheMinimiseButtonOnly)
 {
     const struct {
         Qt::Key key;
-        int expected;
+        ui::HotArea* expected;
     } steps[] = {
-        {Qt::Key_End, 2}, {Qt::Key_Down, 0}, {Qt::Key_Up, 2}, {Qt::Key_Tab, 0}, {Qt::Key_4, 0}, {Qt::Key_5, 0},
+        {Qt::Key_End, menu.Label6},  {Qt::Key_Down, menu.Label11}, {Qt::Key_Down, menu.Label10},
+        {Qt::Key_Down, menu.Label4}, {Qt::Key_Up, menu.Label10},   {Qt::Key_4, menu.Label10},
     };
     for (const auto& step : steps) {
         press(step.key);

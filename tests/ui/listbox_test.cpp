@@ -8,7 +8,9 @@
 namespace {
 
 // The click's handler may open a modal window, so it runs after the event that made the click,
-// whichever way the click came.
+// whichever way the click came. From the keyboard a list box acts as the classic one: the first
+// Down (or Up) with nothing selected picks the first line, Home and End pick the ends and click
+// them even when the line is selected already.
 TEST(ListBox, EveryClickIsRaisedAfterTheEventThatMadeIt)
 {
     QWidget window;
@@ -33,6 +35,28 @@ TEST(ListBox, EveryClickIsRaisedAfterTheEventThatMadeIt)
          },
          0},
         {"arrow down", [&] { QTest::keyClick(list, Qt::Key_Down); }, 1},
+        {"End", [&] { QTest::keyClick(list, Qt::Key_End); }, 2},
+        {"End on the last line", [&] { QTest::keyClick(list, Qt::Key_End); }, 2},
+        {"Home", [&] { QTest::keyClick(list, Qt::Key_Home); }, 0},
+        {"Home on the first line", [&] { QTest::keyClick(list, Qt::Key_Home); }, 0},
+        {"the first Down with nothing selected",
+         [&] {
+             list->setItemIndex(-1);
+             QTest::keyClick(list, Qt::Key_Down);
+         },
+         0},
+        {"the first Up with nothing selected",
+         [&] {
+             list->setItemIndex(-1);
+             QTest::keyClick(list, Qt::Key_Up);
+         },
+         0},
+        {"the first Down of the keypad",
+         [&] {
+             list->setItemIndex(-1);
+             QTest::keyClick(list, Qt::Key_Down, Qt::KeypadModifier);
+         },
+         0},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.what);

@@ -179,7 +179,11 @@ void controlFrame(QPainter& painter, const QRect& control, const QColor& inside)
 
 void heading(QPainter& painter, QStringView text, const QRectF& band, int pixels, qreal flank)
 {
-    const QPainterPath title = lettering::fitted(text, band, {pixels, pixels - 4});
+    heading(painter, lettering::fitted(text, band, {pixels, pixels - 4}), band, flank);
+}
+
+void heading(QPainter& painter, const QPainterPath& title, const QRectF& band, qreal flank)
+{
     lettering::gild(painter, title, band.height() < 24);
     const QRectF ink = title.boundingRect();
     const qreal y = ink.center().y() + 1;

@@ -38,5 +38,7 @@ inline constexpr int frameWidth = 4;
 
 // A gold heading centred in its band, with short rules running out from both sides.
 void heading(QPainter& painter, QStringView text, const QRectF& band, int pixels, qreal flank);
+// The same with the heading's lettering already set in its band.
+void heading(QPainter& painter, const QPainterPath& title, const QRectF& band, qreal flank);
 
 }  // namespace controls

@@ -108,6 +108,32 @@ QPainterPath fitted(QStringView text, const QRectF& box, const Fit& fit)
     return centredOn(*atSize(text, box, pixels, fit), box.center());
 }
 
+std::optional<QPainterPath> fittedAny(QStringView text, const QRectF& box, std::span<const Fit> ways)
+{
+    for (const Fit& fit : ways) {
+        for (int pixels = fit.largest; pixels >= fit.smallest; --pixels) {
+            if (std::optional<QPainterPath> path = atSize(text, box, pixels, fit))
+                return centredOn(*path, box.center());
+        }
+    }
+    return std::nullopt;
+}
+
+QSizeF smallestInk(QStringView text, std::span<const Fit> ways)
+{
+    const Fit& last = ways.back();
+    const QFont font = amiri(last.smallest, last.bold);
+    QSizeF need = line(text, font).boundingRect().size();
+    if (last.lines > 1) {
+        for (qsizetype space = text.indexOf(u' '); space > 0; space = text.indexOf(u' ', space + 1)) {
+            const QSizeF two = stacked(text.left(space), text.mid(space + 1), font).boundingRect().size();
+            if (two.width() < need.width())
+                need = two;
+        }
+    }
+    return need;
+}
+
 void gild(QPainter& painter, const QPainterPath& text, bool pale)
 {
     painter.save();

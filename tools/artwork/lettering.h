@@ -8,6 +8,9 @@
 #include <QRectF>
 #include <QStringView>
 
+#include <optional>
+#include <span>
+
 class QPainter;
 
 namespace lettering {
@@ -27,6 +30,13 @@ struct Fit {
 int largestSize(QStringView text, const QRectF& box, const Fit& fit);
 // The text's outline at its largest fitting size, its ink centred on the box.
 QPainterPath fitted(QStringView text, const QRectF& box, const Fit& fit);
+
+// The ways a caption may be set, tried in order, each from its largest size down: the first way
+// and size at which it goes in. Nothing when none does.
+std::optional<QPainterPath> fittedAny(QStringView text, const QRectF& box, std::span<const Fit> ways);
+// The room the text's ink takes at the smallest size of the last way, on one line or, where that
+// way allows two, at the break that leaves it narrowest: what a refusal says it needs.
+QSizeF smallestInk(QStringView text, std::span<const Fit> ways);
 
 // Gold leaf with a soft dark bed, for lettering on leather and plates.
 void gild(QPainter& painter, const QPainterPath& text, bool pale = false);

@@ -6,6 +6,7 @@
 #include "lettering.h"
 #include "ornament.h"
 #include "palette.h"
+#include "places.h"
 #include "surface.h"
 
 #include <QBuffer>
@@ -34,10 +35,28 @@ void begin(QPainter& p)
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
 }
 
-// The publisher's imprint, set small between a window's bottom buttons.
-void colophon(QPainter& p, const QRectF& band)
+QString wordsOf(places::Words words)
 {
-    controls::heading(p, book::words().publisher, band, 15, 90);
+    switch (words) {
+    case places::Words::Title: return book::words().title;
+    case places::Words::Subtitle: return book::words().subtitle;
+    case places::Words::Author: return book::words().author;
+    case places::Words::Publisher: return book::words().publisher;
+    }
+    return {};
+}
+
+// The book's words lettered in their place in a picture.
+QPainterPath letter(places::Picture picture, places::Words words)
+{
+    return places::lettered(places::of(picture, words), wordsOf(words));
+}
+
+// The publisher's imprint, set small between a window's bottom buttons.
+void colophon(QPainter& p, places::Picture picture)
+{
+    const places::Place& place = places::of(picture, places::Words::Publisher);
+    controls::heading(p, places::lettered(place, book::words().publisher), place.box, 90);
 }
 
 // Upright bands in the margins either side of a window's controls, broken around a button
@@ -112,13 +131,11 @@ QImage splash(qreal scale)
     ornament::medallion(p, QPointF(mid, 66), 30);
     ornament::rule(p, mid - 190, mid - 44, 66);
     ornament::rule(p, mid + 44, mid + 190, 66);
-    lettering::gild(p, lettering::fitted(book::words().title, QRectF(60, 104, 430, 62), {54, 40}));
-    lettering::paint(p, lettering::fitted(book::words().subtitle, QRectF(80, 172, 390, 30), {26, 20, false}),
-                     palette::cream);
+    lettering::gild(p, letter(places::Picture::Splash, places::Words::Title));
+    lettering::paint(p, letter(places::Picture::Splash, places::Words::Subtitle), palette::cream);
     ornament::rule(p, mid - 80, mid + 80, 212);
-    lettering::gild(p, lettering::fitted(book::words().author, QRectF(80, 222, 390, 30), {24, 18}), true);
-    lettering::paint(p, lettering::fitted(book::words().publisher, QRectF(150, 262, 250, 22), {17, 13, false}),
-                     palette::cream.darker(112));
+    lettering::gild(p, letter(places::Picture::Splash, places::Words::Author), true);
+    lettering::paint(p, letter(places::Picture::Splash, places::Words::Publisher), palette::cream.darker(112));
     return image;
 }
 
@@ -135,15 +152,13 @@ QImage mainMenu(qreal scale)
     ornament::cornerPieces(p, panel.adjusted(16, 16, -16, -16), 46);
     const qreal mid = panel.center().x();
     ornament::medallion(p, QPointF(mid, 112), 44);
-    lettering::gild(p, lettering::fitted(book::words().title, QRectF(50, 166, panel.width() - 72, 66), {58, 40}));
-    lettering::paint(p, lettering::fitted(book::words().subtitle, QRectF(70, 238, 346, 34), {28, 20, false}),
-                     palette::cream);
+    lettering::gild(p, letter(places::Picture::MainMenu, places::Words::Title));
+    lettering::paint(p, letter(places::Picture::MainMenu, places::Words::Subtitle), palette::cream);
     ornament::rule(p, mid - 90, mid + 90, 290);
-    lettering::gild(p, lettering::fitted(book::words().author, QRectF(60, 306, 366, 36), {27, 20}), true);
+    lettering::gild(p, letter(places::Picture::MainMenu, places::Words::Author), true);
     for (int i = -1; i <= 1; ++i)
         ornament::rosette(p, QPointF(mid + i * 28, 372), i == 0 ? 9 : 6);
-    lettering::paint(p, lettering::fitted(book::words().publisher, QRectF(130, 402, 226, 26), {18, 14, false}),
-                     palette::cream.darker(112));
+    lettering::paint(p, letter(places::Picture::MainMenu, places::Words::Publisher), palette::cream.darker(112));
 
     // The book has an entry for each of its pages; the places of the pages it lacks stay bare.
     std::vector<layout::Button> entries;
@@ -167,7 +182,8 @@ QImage bookWindow(qreal scale)
     begin(p);
     surface::windowEdge(p, b.pictureSize);
 
-    controls::heading(p, book::words().title, QRectF(250, 3, 300, 31), 27, 130);
+    controls::heading(p, letter(places::Picture::BookWindow, places::Words::Title),
+                      places::of(places::Picture::BookWindow, places::Words::Title).box, 130);
     controls::minimiseButton(p, b.minimise.rect);
     controls::closeButton(p, b.close.rect);
 
@@ -184,7 +200,7 @@ QImage bookWindow(qreal scale)
 
     controls::printButton(p, b.print);
     controls::captionButton(p, b.back, {18, 13});
-    colophon(p, QRectF(250, 562, 300, 26));
+    colophon(p, places::Picture::BookWindow);
     return image;
 }
 
@@ -216,13 +232,14 @@ QImage pageWindow(qreal scale)
     begin(p);
     surface::windowEdge(p, w.pictureSize);
 
-    controls::heading(p, book::words().title, QRectF(220, 10, 360, 44), 34, 150);
+    controls::heading(p, letter(places::Picture::PageWindow, places::Words::Title),
+                      places::of(places::Picture::PageWindow, places::Words::Title).box, 150);
     controls::minimiseButton(p, w.minimise.rect);
     controls::closeButton(p, w.close.rect);
     controls::controlFrame(p, w.webView, palette::white);
     sideBands(p, w.webView, {});
     controls::captionButton(p, w.back, {18, 13});
-    colophon(p, QRectF(250, 562, 300, 26));
+    colophon(p, places::Picture::PageWindow);
     return image;
 }
 

@@ -29,6 +29,10 @@ void checkPage(const bookdesc::Page& page, Findings& findings);
 // the message ("the book window's picture").
 void checkPicture(const std::filesystem::path& file, QSize size, std::string_view which, Findings& findings);
 
+// The title, subtitle, author and publisher go into every place the pictures letter them in, as
+// the artwork sets them (a smaller size, a second line), before anything is painted.
+void checkLettering(const bookdesc::Description& description, Findings& findings);
+
 // A list title goes into the book window's list row without being cut short.
 void checkListTitle(const std::filesystem::path& description, const bookdesc::Text& title, Findings& findings);
 

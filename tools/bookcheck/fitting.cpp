@@ -5,10 +5,12 @@
 #include <QWidget>
 
 #include <cmath>
+#include <set>
 #include <stdexcept>
 
 #include "controls.h"
 #include "lettering.h"
+#include "places.h"
 #include "ui/form.h"
 #include "ui/listbox.h"
 
@@ -16,7 +18,32 @@ namespace bookcheck {
 
 namespace {
 
+const bookdesc::Text& wordsOf(const bookdesc::Description& description, places::Words words)
+{
+    switch (words) {
+    case places::Words::Title: return description.book.title;
+    case places::Words::Subtitle: return description.book.subtitle;
+    case places::Words::Author: return description.book.author;
+    case places::Words::Publisher: return description.book.publisher;
+    }
+    return description.book.title;
+}
+
 }  // namespace
+
+void checkLettering(const bookdesc::Description& description, Findings& findings)
+{
+    // A text too long is one fault, said at the first place it does not go into.
+    std::set<places::Words> told;
+    for (const places::Place& place : places::all()) {
+        const bookdesc::Text& words = wordsOf(description, place.words);
+        const QString text = QString::fromStdString(words.value);
+        if (told.contains(place.words) || lettering::fittedAny(text, place.box, place.ways))
+            continue;
+        told.insert(place.words);
+        findings.add(description.file, words.line, places::refusal(place, text));
+    }
+}
 
 void checkListTitle(const std::filesystem::path& description, const bookdesc::Text& title, Findings& findings)
 {

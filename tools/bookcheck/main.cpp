@@ -1,8 +1,11 @@
-// bookcheck [--sections FOLDER] [--pictures FOLDER] DESCRIPTION: refuses every asset of a book the
+// bookcheck [--sections FOLDER] [--pictures FOLDER | --before-painting] DESCRIPTION: refuses every
+// asset of a book the
 // program could not show right, with one "file:line: cause" line each. --sections names the
 // sections as the build converted them (trialN.rtf, each with its paragraph map trialN.json);
 // without it the check converts them itself, into a folder of its own that goes when it ends.
 // --pictures names the window pictures' folder; without it, "pictures" beside the description.
+// --before-painting leaves the pictures out: the build runs the check so before the artwork, so
+// that every fault of the description, its sections and pages is said before anything is painted.
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -21,11 +24,13 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: bookcheck [--sections FOLDER] [--pictures FOLDER] DESCRIPTION\n";
+constexpr const char* kUsage =
+    "usage: bookcheck [--sections FOLDER] [--pictures FOLDER | --before-painting] DESCRIPTION\n";
 
 struct Options {
     std::optional<std::filesystem::path> sections;
     std::optional<std::filesystem::path> pictures;
+    bool beforePainting = false;
     std::filesystem::path description;
 };
 
@@ -33,16 +38,22 @@ std::optional<Options> parse(int argc, char** argv)
 {
     Options options;
     int at = 1;
-    for (; at + 1 < argc; at += 2) {
+    for (; at + 1 < argc; ++at) {
         const std::string_view option = argv[at];
+        if (option == "--before-painting") {
+            options.beforePainting = true;
+            continue;
+        }
+        if (at + 2 >= argc)
+            return std::nullopt;
         if (option == "--sections")
-            options.sections = argv[at + 1];
+            options.sections = argv[++at];
         else if (option == "--pictures")
-            options.pictures = argv[at + 1];
+            options.pictures = argv[++at];
         else
             return std::nullopt;
     }
-    if (at != argc - 1)
+    if (at != argc - 1 || (options.beforePainting && options.pictures))
         return std::nullopt;
     options.description = argv[at];
     return options;
@@ -55,11 +66,13 @@ struct WindowPicture {
 };
 
 void checkBook(const bookdesc::Description& book, const std::filesystem::path& sections,
-               const std::vector<bool>& converted, const std::filesystem::path& pictures, bookcheck::Findings& findings)
+               const std::vector<bool>& converted, const std::optional<std::filesystem::path>& pictures,
+               bookcheck::Findings& findings)
 {
     // Without the pictures' own face every caption would measure wrong: refuse to guess.
     lettering::requireAmiri();
     bookcheck::checkTexts(book, findings);
+    bookcheck::checkLettering(book, findings);
     for (std::size_t i = 0; i < book.sections.size(); ++i) {
         const bookdesc::Section& section = book.sections[i];
         if (converted[i])
@@ -76,11 +89,13 @@ void checkBook(const bookdesc::Description& book, const std::filesystem::path& s
         {"page", layout::pageWindow.pictureSize, "page window"},
     };
     for (const WindowPicture& picture : windows) {
+        if (!pictures)
+            break;
         const std::string name = picture.name;
         const std::string which = "the " + std::string(picture.window) + "'s picture";
-        bookcheck::checkPicture(pictures / (name + ".jpg"), picture.size, which, findings);
+        bookcheck::checkPicture(*pictures / (name + ".jpg"), picture.size, which, findings);
         // A book may carry each picture at twice the density too, for sharp screens.
-        const std::filesystem::path sharp = pictures / (name + "@2x.jpg");
+        const std::filesystem::path sharp = *pictures / (name + "@2x.jpg");
         if (std::filesystem::exists(sharp))
             bookcheck::checkPicture(sharp, picture.size * 2, which + " at twice the density", findings);
     }
@@ -120,8 +135,10 @@ int main(int argc, char** argv)
         const std::filesystem::path sections = options->sections.value_or(ownFolder.path().toStdString());
         const std::vector<bool> converted = options->sections ? std::vector<bool>(book.sections.size(), true)
                                                               : bookcheck::convertSections(book, sections, findings);
-        checkBook(book, sections, converted, options->pictures.value_or(book.file.parent_path() / "pictures"),
-                  findings);
+        const std::optional<std::filesystem::path> pictures =
+            options->beforePainting ? std::nullopt
+                                    : std::optional(options->pictures.value_or(book.file.parent_path() / "pictures"));
+        checkBook(book, sections, converted, pictures, findings);
         for (const std::string& message : findings.messages())
             std::cerr << message << '\n';
         return findings.empty() ? 0 : 1;
