@@ -48,6 +48,9 @@ inline constexpr std::string_view kPrinterError = "The printer reported an error
 inline constexpr std::string_view kNoPrintingLibrary = "The printing library (libcups) cannot be loaded";
 inline constexpr std::string_view kPrintingLibraryLacks = "The printing library has no %s";
 inline constexpr std::string_view kPrintServerUnreachable = "The print server cannot be reached";
+// The %s is the server, as "printhost:631" or its socket's path.
+inline constexpr std::string_view kPrintServerSilent = "The print server %s does not answer";
+inline constexpr std::string_view kPrintServerGarbled = "The print server %s gives an answer that cannot be read";
 inline constexpr std::string_view kUnknownPrinter = "The printer %s is not known to the print server";
 inline constexpr std::string_view kPrinterNotAccepting = "The printer %s is not accepting jobs";
 inline constexpr std::string_view kPrinterIsStopped = "The printer %s is stopped";
