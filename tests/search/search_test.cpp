@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
@@ -125,7 +126,49 @@ TEST_F(SearchWindow, NothingFoundClearsTheLinesAndSaysSo)
         search(c.term);
         EXPECT_EQ(searchf.ListBox1->count(), 0);
         EXPECT_EQ(boxes.texts, QStringList{kNoResults});
+        // A screen reader is told the message as the alert's description when the box shows.
+        EXPECT_EQ(boxes.roles.back(), QAccessible::AlertMessage);
+        EXPECT_EQ(boxes.descriptions.back(), kNoResults);
     }
+}
+
+// Each result line tells a screen reader which hit it is, where, and the words around it, while
+// its visible text stays the term and the section's title.
+TEST_F(SearchWindow, EachResultLineReadsItsNumberItsSectionAndItsWords)
+{
+    search(u8("سفينة"));
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(searchf.ListBox1);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->childCount(), 3);
+    const struct {
+        const char* name;
+        const char* description;
+    } expected[] = {
+        {"1 من 3، المقدمة", "مقدمة فيها سفينة"},
+        {"2 من 3، المقدمة", "ثم سفينة أخرى"},
+        {"3 من 3، ", "آداب صحبة الكتاب وسفينة واحدة"},
+    };
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        QAccessibleInterface* line = list->child(row);
+        EXPECT_EQ(line->role(), QAccessible::ListItem);
+        // A line's name ends with its section's title, as the line does.
+        const QString title = searchf.ListBox1->text(row).section(QString(21, u' '), 1);
+        EXPECT_EQ(line->text(QAccessible::Name), u8(expected[row].name) + (row == 2 ? title : QString()));
+        EXPECT_EQ(line->text(QAccessible::Description), u8(expected[row].description));
+        EXPECT_TRUE(searchf.ListBox1->text(row).startsWith(u8("سفينة") + QString(21, u' ')))
+            << "the line on the screen is as it was";
+    }
+    EXPECT_TRUE(list->text(QAccessible::Description).isEmpty()) << "no cap reached";
+
+    search(u8("ط"));
+    EXPECT_EQ(list->childCount(), Tsearchf::kHitTableSize);
+    EXPECT_EQ(list->child(999)->text(QAccessible::Name),
+              u8("1000 من 1000، ") + searchf.ListBox1->text(999).section(QString(21, u' '), 1));
+    EXPECT_EQ(list->child(999)->text(QAccessible::Description), u8("… ط ط ط ط ط ط ط …"));
+    EXPECT_EQ(list->text(QAccessible::Description), u8("عُرضت أول 1000 نتيجة فقط، وهي أكثر ما يعرضه البحث"));
+    search(u8("قارب"));
+    EXPECT_TRUE(list->text(QAccessible::Description).isEmpty()) << "a new search takes the cap's word back";
 }
 
 TEST_F(SearchWindow, ASecondSearchReplacesTheLinesAndOldHitsBeyondItAreUnreachable)
