@@ -21,6 +21,7 @@
 
 #include "text/codepage.h"
 #include "text/pagecharset.h"
+#include "text/readfile.h"
 #include "ui/bind.h"
 #include "ui/richview.h"
 
@@ -273,14 +274,14 @@ WebView::WebView(QWidget* parent) : QTextBrowser(parent)
 
 void WebView::navigate(const QString& path)
 {
+    // Read first: a page that cannot be read is an error, and the view keeps what it showed.
+    const std::string bytes = text::readDocument(path.toStdU16String());
+    const QString html = decodeHtml(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
     const QFileInfo info(path);
     page_ = QUrl::fromLocalFile(info.absoluteFilePath());
     folder_ = info.canonicalPath();
     if (!folder_.isEmpty())
         folder_ += u'/';
-    QFile file(path);
-    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    const QString html = decodeHtml(bytes);
 
     document()->setBaseUrl(page_);
     setHtml(withTablesNestedAtMostCap(html));

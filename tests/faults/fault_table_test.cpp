@@ -26,6 +26,7 @@
 #include "html/html.h"
 #include "message_boxes.h"
 #include "search/search.h"
+#include "text/readfile.h"
 #include "ui/application.h"
 
 namespace fs = std::filesystem;
@@ -297,6 +298,12 @@ const Fault kFaults[] = {
      .message = format(message::kResourceNotFound, "first2"),
      .view = kIntroduction,
      .folder = {}},
+    {.name = "PageTooLargeToRead",
+     .damage = [](FixtureBook& b) { b.replace("HTM", "FIRST2", std::string(text::kMaxDocumentSize + 1, ' ')); },
+     .act = openPage(2),
+     .message = format(message::kFileTooLarge, "$WORK/2.htm", "64 MB"),
+     .view = kIntroduction,
+     .folder = {}},  // the page file goes with the abandoned entry
     {.name = "FolderCannotBeMade",
      .plant = [](Faults& f) { replaceFolderWith(f, [](const fs::path& at) { std::ofstream(at) << kOutsideContent; }); },
      .act = readSection(2),
