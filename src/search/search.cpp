@@ -125,7 +125,8 @@ void Tsearchf::Button1Click()
         content::unpackSection(catalogue_, workdir_, c);
         throw;
     }
-    content::writeSection(workdir_, lastRead);
+    // Listed before the last write: a write that fails (a full disk) leaves what was found
+    // listed, and each line unpacks its own section when it is opened.
     ListBox1->addItems(lines);
     // The sections with hits are laid out ahead first, in the order of the lines.
     std::vector<int> withHits;
@@ -133,6 +134,7 @@ void Tsearchf::Button1Click()
         if (withHits.empty() || withHits.back() != hit(i).section)
             withHits.push_back(hit(i).section);
     bookf_.prepareSectionsAhead(withHits);
+    content::writeSection(workdir_, lastRead);
     if (h == 0)
         ui::showMessage(QString::fromUtf8(kitab::message::kNoResults));
 }
