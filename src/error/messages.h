@@ -58,6 +58,11 @@ inline constexpr std::string_view kJobNotTaken = "The printer %s did not take th
 inline constexpr std::string_view kJobCancelled = "The print job on %s was cancelled";
 inline constexpr std::string_view kJobAborted = "The print job on %s was aborted";
 
+// What a screen reader reads of a search's result lines (UTF-8): a line's name is the hit's number,
+// the count of hits and its section's title; the list says when the search stopped at its cap.
+inline constexpr std::string_view kResultLineName = "%s من %s، %s";
+inline constexpr std::string_view kResultsCapped = "عُرضت أول %s نتيجة فقط، وهي أكثر ما يعرضه البحث";
+
 // Said on standard error at start-up (the %s is the program's name).
 inline constexpr std::string_view kNoGraphicalSession =
     "%s: needs a graphical session (neither DISPLAY nor WAYLAND_DISPLAY is set)";

@@ -22,6 +22,8 @@ void showBox(QMessageBox::Icon icon, const QString& text)
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     if (text.isRightToLeft())
         box.setLayoutDirection(Qt::RightToLeft);
+    // A screen reader reads an alert's description when it shows: the message itself.
+    box.setAccessibleDescription(text);
     box.exec();
 }
 
