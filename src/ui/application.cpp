@@ -112,6 +112,18 @@ void Application::restore()
         top->activateWindow();
 }
 
+void Application::comeForward()
+{
+    if (minimized_) {
+        restore();
+        return;
+    }
+    for (Form* form : stacking_)
+        form->raise();
+    if (Form* top = topForm())
+        top->activateWindow();
+}
+
 QString applicationTitle()
 {
     // Only the last extension goes, as a renamed "my.kitab.exe" shows "my.kitab".

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "book/book.h"
+#include "content/shape.h"
 #include "content/unpack.h"
 #include "error/messages.h"
 #include "fixture_book.h"
@@ -96,7 +97,8 @@ TEST_F(SearchWindow, ListsEveryOccurrenceInBookOrderBackedByTheHitTable)
         EXPECT_EQ(searchf.hit(i).title, expected[i - 1].title);
     }
     EXPECT_TRUE(boxes.texts.isEmpty());
-    EXPECT_EQ(text::readDocument(workdir.scratchFile()), content::inflateSection(book.catalogue(), 5))
+    EXPECT_EQ(text::readDocument(workdir.scratchFile()),
+              content::inflateSection(book.catalogue(), content::kSectionCount))
         << "the scratch file is left holding the last section read";
     EXPECT_FALSE(searchf.RichEdit1->isVisible());
     EXPECT_EQ(searchf.RichEdit1->textLength(), 2401) << "the buffer is left holding section 5";
@@ -186,7 +188,8 @@ TEST_F(SearchWindow, StopsAtTheThousandthHitSoEveryLineOpens)
     search(u8("ط"));
     ASSERT_EQ(searchf.ListBox1->count(), Tsearchf::kHitTableSize);
     EXPECT_EQ(searchf.hit(Tsearchf::kHitTableSize).start, 2 * 999);
-    EXPECT_EQ(text::readDocument(workdir.scratchFile()), content::inflateSection(book.catalogue(), 5));
+    EXPECT_EQ(text::readDocument(workdir.scratchFile()),
+              content::inflateSection(book.catalogue(), content::kSectionCount));
     ui::ListBox* list = searchf.ListBox1;
     for (const int row : {0, 1, Tsearchf::kHitTableSize - 1}) {
         SCOPED_TRACE(row);
@@ -194,7 +197,7 @@ TEST_F(SearchWindow, StopsAtTheThousandthHitSoEveryLineOpens)
             << "every line keeps the list's row height";
     }
     openLine(Tsearchf::kHitTableSize - 1);
-    EXPECT_EQ(searchf.currentHit.hit_section, 5);
+    EXPECT_EQ(searchf.currentHit.hit_section, content::kSectionCount);
     EXPECT_EQ(bookf.RichEdit1->selStart(), 2 * 999);
     EXPECT_EQ(bookf.RichEdit1->selLength(), 1);
 }
@@ -242,11 +245,11 @@ TEST_F(SearchWindow, AfterASearchTheSectionsAreLaidOutAheadAndTheLastHitOpensSel
     while (!view.preparedAll() && clock.elapsed() < 10000)
         QCoreApplication::processEvents();
     ASSERT_TRUE(view.preparedAll()) << "laid out ahead though the book window was never shown";
-    EXPECT_EQ(view.keptDocuments(), 5u);
+    EXPECT_EQ(view.keptDocuments(), std::size_t{content::kSectionCount});
 
     const int last = searchf.ListBox1->count() - 1;
     const Tser_table& hit = searchf.hit(last + 1);
-    ASSERT_EQ(hit.section, 5);
+    ASSERT_EQ(hit.section, content::kSectionCount);
     int layoutUpdates = 0;
     for (const QTextDocument* kept : view.findChildren<QTextDocument*>(Qt::FindDirectChildrenOnly))
         QObject::connect(kept->documentLayout(), &QAbstractTextDocumentLayout::update, &view, [&] { ++layoutUpdates; });
