@@ -22,6 +22,7 @@
 
 #include "text/codepage.h"
 #include "text/pagecharset.h"
+#include "ui/accessible_page.h"
 #include "ui/bind.h"
 #include "ui/kept_layout.h"
 #include "ui/richview.h"
@@ -270,6 +271,7 @@ QFont pageFont()
 WebView::WebView(QWidget* parent) : QTextBrowser(parent)
 {
     installArabicFontSubstitutes();
+    describePagesToAssistiveTechnology();
     setFont(pageFont());
     setUndoRedoEnabled(false);
     // The vertical bar is always there: the text width then stays the same while a long page is
@@ -282,6 +284,7 @@ WebView::WebView(QWidget* parent) : QTextBrowser(parent)
 
 void WebView::navigate(const QString& path)
 {
+    ++pageNumber_;
     const QFileInfo info(path);
     page_ = QUrl::fromLocalFile(info.absoluteFilePath());
     folder_ = info.canonicalPath();
@@ -355,6 +358,15 @@ void WebView::zoom(ZoomStep step)
     const double down = bar->maximum() > 0 ? double(bar->value()) / bar->maximum() : 0.0;
     zoomDocument(*document(), zoom_.percent());
     bar->setValue(qRound(down * bar->maximum()));
+}
+
+bool WebView::focusNextPrevChild(bool next)
+{
+    const bool moved = QTextBrowser::focusNextPrevChild(next);
+    const QTextCursor cursor = textCursor();
+    if (moved && cursor.hasSelection() && cursor.charFormat().isAnchor())
+        announceLinkFocus(*this, cursor.selectionStart());
+    return moved;
 }
 
 void WebView::keyPressEvent(QKeyEvent* event)
