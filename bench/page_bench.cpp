@@ -1,5 +1,6 @@
-// What showing a page costs in the page view: a shipped page, and pages of nested tables below
-// and past the nesting the view lays out (past it the cost must stay flat as nesting grows).
+// What showing a page costs in the page view, to its first paint: a shipped page beside a bare
+// QTextBrowser showing it, and pages of nested tables below and past the nesting the view lays
+// out (past it the cost must stay flat as nesting grows).
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -7,6 +8,8 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QTextBrowser>
 #include <benchmark/benchmark.h>
 
 #include "content/catalogue.h"
@@ -49,11 +52,43 @@ void show(benchmark::State& state, const std::filesystem::path& page)
     std::filesystem::remove(page);
 }
 
-void ShippedPage(benchmark::State& state)
+// The peer: a bare QTextBrowser in the same place and font, given the same page's text as read
+// from the same file, to its first paint.
+void showBare(benchmark::State& state, const std::filesystem::path& page)
+{
+    QWidget window;
+    window.resize(800, 600);
+    QTextBrowser view(&window);
+    view.setGeometry(47, 66, 706, 481);
+    view.setFont(ui::pageFont());
+    window.show();
+    QApplication::processEvents();
+    const QString path = QString::fromStdString(page.string());
+    for (auto _ : state) {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        view.setHtml(ui::decodeHtml(file.readAll()));
+        view.viewport()->repaint();
+    }
+    std::filesystem::remove(page);
+}
+
+std::string shippedPage(int number)
 {
     const content::Catalogue catalogue(content::embeddedResources());
-    const content::Resource& page = catalogue.find("htm", "first" + std::to_string(state.range(0)));
-    show(state, writePage("shipped.htm", std::string(reinterpret_cast<const char*>(page.data), page.size)));
+    const content::Resource& page = catalogue.find("htm", "first" + std::to_string(number));
+    return std::string(reinterpret_cast<const char*>(page.data), page.size);
+}
+
+void BareBrowser(benchmark::State& state)
+{
+    showBare(state, writePage("bare.htm", shippedPage(static_cast<int>(state.range(0)))));
+}
+BENCHMARK(BareBrowser)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
+
+void ShippedPage(benchmark::State& state)
+{
+    show(state, writePage("shipped.htm", shippedPage(static_cast<int>(state.range(0)))));
 }
 BENCHMARK(ShippedPage)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 // output without opening a window; everything else is left to Qt. The environment only picks the
 // window system.
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -14,6 +15,7 @@
 #include "app/windowsystem.h"
 #include "content/identity.h"
 #include "content/resources.h"
+#include "content/runningcopy.h"
 #include "content/workdir.h"
 
 namespace {
@@ -51,6 +53,18 @@ bool answerInformationRequest(int argc, char** argv)
     return false;
 }
 
+// A second start of the same book by the same user: the running copy comes to the front and this
+// one ends, as a desktop reader does.
+int bringRunningCopyForward(content::RunningCopy& copy)
+{
+    // Long enough for a running copy busy with a print or a whole-book search to look up.
+    if (copy.askToComeForward(std::chrono::seconds(10)))
+        return 0;
+    std::fprintf(stderr, "%s: another copy of the book is running and does not answer\n",
+                 std::string(content::programName()).c_str());
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -59,12 +73,17 @@ int main(int argc, char** argv)
         return std::fflush(stdout) == 0 ? 0 : 1;
     if (!askForWindowSystem())
         return 1;
+    // Before any window: a later copy ends without showing one, or touching a working file.
+    content::RunningCopy copy(content::WorkingDir::usualPath());
+    if (copy.role() == content::RunningCopy::Role::later)
+        return bringRunningCopyForward(copy);
     QApplication qt(argc, argv);
     QGuiApplication::setDesktopFileName(QString::fromUtf8(content::desktopId()));
     installArabicQtTranslations(qt);
     const content::Catalogue catalogue(content::embeddedResources());
     try {
         Program program(catalogue, content::WorkingDir::forCurrentUser());
+        program.answerLaterCopies(copy);
         return program.run();
     } catch (const std::exception& e) {
         // A window that cannot be made (a broken picture) leaves nothing to run.

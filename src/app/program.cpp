@@ -58,6 +58,15 @@ Thtmlf& Program::htmlf()
     return *html_;
 }
 
+void Program::answerLaterCopies(const content::RunningCopy& copy)
+{
+    if (copy.listener() < 0)
+        return;
+    laterCopies_ = std::make_unique<QSocketNotifier>(copy.listener(), QSocketNotifier::Read);
+    QObject::connect(laterCopies_.get(), &QSocketNotifier::activated, laterCopies_.get(),
+                     [this, &copy] { ui::guard([&] { copy.answer([this] { app_.comeForward(); }); }); });
+}
+
 void Program::splashPainted()
 {
     if (quitOnFirstPaintAsked()) {

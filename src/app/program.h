@@ -5,8 +5,11 @@
 
 #include <memory>
 
+#include <QSocketNotifier>
+
 #include "app/forms.h"
 #include "content/catalogue.h"
+#include "content/runningcopy.h"
 #include "content/workdir.h"
 #include "ui/application.h"
 
@@ -17,6 +20,8 @@ public:
     ~Program();
 
     int run() { return app_.run(); }
+    // Brings this copy to the front whenever a later one asks through `copy`.
+    void answerLaterCopies(const content::RunningCopy& copy);
 
     ui::Application& app() { return app_; }
     Forms& forms() { return *this; }
@@ -38,4 +43,5 @@ private:
     std::unique_ptr<Tbookf> book_;
     std::unique_ptr<Tsearchf> search_;
     std::unique_ptr<Thtmlf> html_;
+    std::unique_ptr<QSocketNotifier> laterCopies_;
 };

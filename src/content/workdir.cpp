@@ -50,11 +50,16 @@ fs::path tempFolder()
 
 WorkingDir WorkingDir::forCurrentUser()
 {
+    return WorkingDir(usualPath());
+}
+
+fs::path WorkingDir::usualPath()
+{
     // Named after the program, so two books running side by side never share a scratch file.
     const std::string name(programName());
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/')
-        return WorkingDir(fs::path(runtime) / name);
-    return WorkingDir(tempFolder() / (name + "-" + std::to_string(::getuid())));
+        return fs::path(runtime) / name;
+    return tempFolder() / (name + "-" + std::to_string(::getuid()));
 }
 
 fs::path WorkingDir::pageFile(int page) const

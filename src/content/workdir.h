@@ -17,6 +17,9 @@ public:
     // temp folder, <program> being the book's command name (kitab); a variable that names a
     // relative folder is ignored.
     static WorkingDir forCurrentUser();
+    // The path forCurrentUser gives where nothing stands in its way: where every copy of the book
+    // started by this user looks for the one already running.
+    static std::filesystem::path usualPath();
 
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path scratchFile() const { return path_ / "5.rtf"; }

@@ -48,12 +48,20 @@ inline constexpr std::string_view kPrinterError = "The printer reported an error
 inline constexpr std::string_view kNoPrintingLibrary = "The printing library (libcups) cannot be loaded";
 inline constexpr std::string_view kPrintingLibraryLacks = "The printing library has no %s";
 inline constexpr std::string_view kPrintServerUnreachable = "The print server cannot be reached";
+// The %s is the server, as "printhost:631" or its socket's path.
+inline constexpr std::string_view kPrintServerSilent = "The print server %s does not answer";
+inline constexpr std::string_view kPrintServerGarbled = "The print server %s gives an answer that cannot be read";
 inline constexpr std::string_view kUnknownPrinter = "The printer %s is not known to the print server";
 inline constexpr std::string_view kPrinterNotAccepting = "The printer %s is not accepting jobs";
 inline constexpr std::string_view kPrinterIsStopped = "The printer %s is stopped";
 inline constexpr std::string_view kJobNotTaken = "The printer %s did not take the job";
 inline constexpr std::string_view kJobCancelled = "The print job on %s was cancelled";
 inline constexpr std::string_view kJobAborted = "The print job on %s was aborted";
+
+// What a screen reader reads of a search's result lines (UTF-8): a line's name is the hit's number,
+// the count of hits and its section's title; the list says when the search stopped at its cap.
+inline constexpr std::string_view kResultLineName = "%s من %s، %s";
+inline constexpr std::string_view kResultsCapped = "عُرضت أول %s نتيجة فقط، وهي أكثر ما يعرضه البحث";
 
 // Said on standard error at start-up (the %s is the program's name).
 inline constexpr std::string_view kNoGraphicalSession =

@@ -3,9 +3,11 @@
 #include "book/book.h"
 #include "content/titles.h"
 #include "content/unpack.h"
+#include "error/error.h"
 #include "error/messages.h"
 #include "layout/layout.h"
 #include "rtf/reader.h"
+#include "text/context.h"
 #include "ui/application.h"
 #include "ui/bind.h"
 
@@ -23,6 +25,15 @@ ui::FormStyle searchStyle()
             .alwaysOnTop = true,
             .seesKeysFirst = true,
             .title = QStringLiteral("البحث في الكتاب")};
+}
+
+// The words around a hit in its section's text, for its line's description.
+QString contextOf(const QString& sectionText, const Tser_table& hit)
+{
+    const std::u16string_view text(reinterpret_cast<const char16_t*>(sectionText.utf16()),
+                                   static_cast<std::size_t>(sectionText.size()));
+    return QString::fromStdU16String(
+        text::contextAround(text, static_cast<std::size_t>(hit.start), static_cast<std::size_t>(hit.length)));
 }
 
 // A result line is the term, this many spaces, then the section's title.
@@ -62,6 +73,7 @@ Tsearchf::Tsearchf(ui::Application& app, const content::Catalogue& catalogue, co
     ui::bindEvent(Label2, &ui::HotArea::clicked, this, [this] { Label2Click(); });
     ui::bindEvent(Label4, &ui::HotArea::clicked, this, [this] { Button1Click(); });
     ui::bindEvent(ListBox1, &ui::ListBox::doubleClicked, this, [this] { ListBox1DblClick(); });
+    ListBox1->describeLines([this](int row) { return describeLine(row); });
     Edit1->setFocus();
 }
 
@@ -85,6 +97,8 @@ void Tsearchf::Button1Click()
     for (int section = 1; section <= content::kSectionCount; ++section)
         titles_[slot(section)] = QString::fromUtf8(content::searchTitle(section));
     ListBox1->clear();
+    ListBox1->setAccessibleDescription(QString());
+    contexts_.clear();
     workdir_.ensure();
     const QString term = Edit1->text();
     const QString line = term + QString(kLineGap, u' ');
@@ -112,6 +126,7 @@ void Tsearchf::Button1Click()
                 hit.length = RichEdit1->selLength();
                 hit.section = c;
                 hit.title = titles_[slot(c)];
+                contexts_.push_back(contextOf(RichEdit1->text(), hit));
                 const int s = RichEdit1->selStart() + RichEdit1->selLength();
                 n = RichEdit1->textLength();
                 pos = RichEdit1->find(term, s, n - s);
@@ -133,8 +148,20 @@ void Tsearchf::Button1Click()
         if (withHits.empty() || withHits.back() != hit(i).section)
             withHits.push_back(hit(i).section);
     bookf_.prepareSectionsAhead(withHits);
+    if (h >= kHitTableSize)
+        ListBox1->setAccessibleDescription(
+            QString::fromStdString(kitab::format(kitab::message::kResultsCapped, std::to_string(kHitTableSize))));
     if (h == 0)
         ui::showMessage(QString::fromUtf8(kitab::message::kNoResults));
+}
+
+ui::LineDescription Tsearchf::describeLine(int row) const
+{
+    if (row < 0 || static_cast<std::size_t>(row) >= contexts_.size())
+        return {};
+    const std::string name = kitab::format(kitab::message::kResultLineName, std::to_string(row + 1),
+                                           std::to_string(contexts_.size()), hit(row + 1).title.toStdString());
+    return {QString::fromStdString(name), contexts_[static_cast<std::size_t>(row)]};
 }
 
 void Tsearchf::ListBox1DblClick()

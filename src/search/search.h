@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include <QLineEdit>
 
@@ -59,6 +60,11 @@ private:
     const content::Catalogue& catalogue_;
     const content::WorkingDir workdir_;
     Tbookf& bookf_;
+    // What a screen reader reads of result line `row`: which hit of how many, where, and its words.
+    ui::LineDescription describeLine(int row) const;
+
     std::array<Tser_table, kHitTableSize> hitTable_;
+    // The words around each hit of the last search, as its line's description.
+    std::vector<QString> contexts_;
     std::array<QString, content::kSectionCount> titles_;
 };

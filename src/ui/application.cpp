@@ -22,6 +22,8 @@ void showBox(QMessageBox::Icon icon, const QString& text)
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     if (text.isRightToLeft())
         box.setLayoutDirection(Qt::RightToLeft);
+    // A screen reader reads an alert's description when it shows: the message itself.
+    box.setAccessibleDescription(text);
     box.exec();
 }
 
@@ -104,6 +106,18 @@ void Application::restore()
     }
     // Whichever entry restored the program, the windows come back stacked as they were, the top
     // one (the modal window, or the book window shown over it) taking input.
+    for (Form* form : stacking_)
+        form->raise();
+    if (Form* top = topForm())
+        top->activateWindow();
+}
+
+void Application::comeForward()
+{
+    if (minimized_) {
+        restore();
+        return;
+    }
     for (Form* form : stacking_)
         form->raise();
     if (Form* top = topForm())

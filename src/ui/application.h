@@ -43,6 +43,9 @@ public:
 
     void minimize();
     void restore();
+    // Asked for by a later start of the program: restores the windows when minimised, else brings
+    // them to the front as they are stacked, the top one taking input.
+    void comeForward();
     bool minimized() const { return minimized_; }
 
 private:

@@ -27,6 +27,15 @@ private:
 
 }  // namespace
 
+QVariant DescribedLines::data(const QModelIndex& index, int role) const
+{
+    if (describe && index.isValid() && (role == Qt::AccessibleTextRole || role == Qt::AccessibleDescriptionRole)) {
+        const LineDescription line = describe(index.row());
+        return role == Qt::AccessibleTextRole ? line.name : line.description;
+    }
+    return QStringListModel::data(index, role);
+}
+
 ListBox::ListBox(QWidget* parent, const QRect& rect, int itemHeight) : QListView(parent)
 {
     setGeometry(rect);

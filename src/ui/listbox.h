@@ -6,7 +6,24 @@
 #include <QListView>
 #include <QStringListModel>
 
+#include <functional>
+
 namespace ui {
+
+// What a screen reader reads of a line, where the line's own text does not tell enough.
+struct LineDescription {
+    QString name;
+    QString description;
+};
+
+// Plain lines, with a screen reader's name and description of each given by a function, asked
+// only when a screen reader asks.
+class DescribedLines : public QStringListModel {
+public:
+    std::function<LineDescription(int row)> describe;
+
+    QVariant data(const QModelIndex& index, int role) const override;
+};
 
 // A list view over plain strings rather than a list widget's items: a search fills it with a
 // thousand lines at once, and an item each, with its own data, costs more than finding them.
@@ -20,6 +37,9 @@ public:
     void addItem(const QString& line);
     void addItems(const QStringList& lines);
     void clear();
+    // Names and describes each line to assistive technology, in place of its text; the function is
+    // asked again whenever a screen reader reads a line.
+    void describeLines(std::function<LineDescription(int row)> describe) { model_.describe = std::move(describe); }
 
     // The selected row, or -1 when nothing is selected.
     int itemIndex() const;
@@ -40,7 +60,7 @@ protected:
 private:
     int rowForKey(const QKeyEvent& event) const;
 
-    QStringListModel model_;
+    DescribedLines model_;
     bool pressedOnItem_ = false;  // the left button went down on an item
 };
 

@@ -16,12 +16,14 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 #include <QWheelEvent>
 
 #include "text/codepage.h"
 #include "text/pagecharset.h"
 #include "ui/bind.h"
+#include "ui/kept_layout.h"
 #include "ui/richview.h"
 
 namespace ui {
@@ -233,6 +235,13 @@ bool flattenTooDeep(QTextDocument& document)
     return true;
 }
 
+// A page's lines keep their shaped glyphs, so painting and scrolling do not shape the Arabic again.
+void keepShapedGlyphs(QTextDocument& page)
+{
+    for (QTextBlock block = page.begin(); block.isValid(); block = block.next())
+        block.layout()->setCacheEnabled(true);
+}
+
 }  // namespace
 
 QString decodeHtml(QByteArrayView bytes)
@@ -282,11 +291,31 @@ void WebView::navigate(const QString& path)
     const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     const QString html = decodeHtml(bytes);
 
-    document()->setBaseUrl(page_);
-    setHtml(withTablesNestedAtMostCap(html));
-    applyDirection(html);
+    // The page is made apart, where nothing lays it out, and handed to the view whole: laid out
+    // once, at the view's width, its first screen before the rest. Made in the view, the markup,
+    // the direction and the mirrored tables would each lay the whole page out again.
+    auto* page = new QTextDocument(this);
+    page->setPageSize(QSizeF(0, 0));
+    keepLayoutWhenNothingChanges(*page);
+    page->setUndoRedoEnabled(false);
+    page->setDefaultFont(font());
+    page->setDefaultTextOption(document()->defaultTextOption());
+    page->setBaseUrl(page_);
+    page->setHtml(withTablesNestedAtMostCap(html));
+    const std::optional<Qt::LayoutDirection> direction = applyDirection(*page, html);
+    keepShapedGlyphs(*page);
     if (zoom_.percent() != 100)
-        zoomDocument(*document(), zoom_.percent());
+        zoomDocument(*page, zoom_.percent());
+    // The first document belongs to the text control, which deletes it when it is replaced.
+    QTextDocument* previous = document();
+    const bool previousIsOurs = previous->parent() == this;
+    setDocument(page);
+    if (previousIsOurs)
+        previous->deleteLater();
+    if (direction)
+        setLayoutDirection(*direction);  // the scroll bar moves to the page's leading side too
+    else
+        unsetLayoutDirection();
     moveCursor(QTextCursor::Start);
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
@@ -306,22 +335,15 @@ QString WebView::withTablesNestedAtMostCap(const QString& html)
     return flattenTooDeep(parsed) ? parsed.toHtml() : html;
 }
 
-void WebView::applyDirection(const QString& html)
+std::optional<Qt::LayoutDirection> WebView::applyDirection(QTextDocument& page, const QString& html)
 {
     const std::optional<Qt::LayoutDirection> direction = declaredDirection(html);
-    QTextOption option = document()->defaultTextOption();
+    QTextOption option = page.defaultTextOption();
     option.setTextDirection(direction.value_or(Qt::LayoutDirectionAuto));
-    document()->setDefaultTextOption(option);
-    if (direction)
-        setLayoutDirection(*direction);  // the scroll bar moves to the page's leading side too
-    else
-        unsetLayoutDirection();
-
-    QTextCursor edit(document());
-    edit.beginEditBlock();  // one layout pass for all the changes below
-    mirrorTables(*document(), direction);
-    pinAlignments(*document());
-    edit.endEditBlock();
+    page.setDefaultTextOption(option);
+    mirrorTables(page, direction);
+    pinAlignments(page);
+    return direction;
 }
 
 void WebView::zoom(ZoomStep step)

@@ -2,6 +2,8 @@
 // its markup asks, and reads nothing but the files in the page's own folder.
 #pragma once
 
+#include <optional>
+
 #include <QByteArrayView>
 #include <QFont>
 #include <QString>
@@ -47,7 +49,8 @@ private:
     void followLink(const QUrl& link);
     // The page as Qt can lay it out in bounded time: tables nested too deep become plain text.
     QString withTablesNestedAtMostCap(const QString& html);
-    void applyDirection(const QString& html);
+    // The direction the page's markup asks for, given to its text, its tables and its paragraphs.
+    static std::optional<Qt::LayoutDirection> applyDirection(QTextDocument& page, const QString& html);
 
     QUrl page_;
     Zoom zoom_;

@@ -278,8 +278,9 @@ TEST_F(BookWindow, OnceShownEverySectionIsLaidOutAheadAndOpensAsItsOwnDocumentWi
         EXPECT_EQ(shown, documents[row]) << "a section shown again is the document laid out for it";
         EXPECT_EQ(shown->toPlainText(), bookf.RichEdit1->text());
         EXPECT_GT(shown->lastBlock().layout()->lineCount(), 0) << "laid out to its end";
-        if (before)
+        if (before) {
             EXPECT_EQ(before->updates, 0) << "nothing laid out again";
+        }
         EXPECT_EQ(bookf.RichEdit1->selStart(), 0);
         EXPECT_EQ(bookf.RichEdit1->verticalScrollBar()->value(), 0) << "from the top";
     }

@@ -2,7 +2,8 @@
 # The real program in a Wayland session with XWayland, as on a current GNOME or KDE desktop:
 # weston's headless backend, WAYLAND_DISPLAY and DISPLAY both set, no QT_QPA_PLATFORM. The
 # program runs on the X server, where its windows place themselves: the splash and then the menu
-# ask to be centred, the menu over the splash, and the book window over the menu. Without DISPLAY
+# ask to be centred, the menu over the splash, and the book window over the menu; a second start
+# ends at once, the running copy's windows as they were. Without DISPLAY
 # it says once that it is left with Wayland alone. Skipped (77) where weston cannot start.
 # Xwayland ends when sent XTEST pointer events here, so the program is driven the way a screen
 # reader drives it, through its accessible buttons on a private AT-SPI bus, never clicked.
@@ -92,6 +93,14 @@ book=$(wait_window 800x600 10) || fail "the contents entry did not show the book
 expect_centred "$book" "book window" 800 600
 expect_on_top "$book" "book window"
 echo "the book window is over the menu"
+# A second start in the session: it reaches the running copy through its lock and ends with 0;
+# the running copy's windows stay stacked as they were, the book window on top.
+status=0
+timeout 15 "$kitab" >"$RUNTIME_DIR/second.out" 2>&1 || status=$?
+[ "$status" = 0 ] || fail "the second start ended with status $status: $(cat "$RUNTIME_DIR/second.out")"
+kill -0 "$APP_PID" || fail "the running copy ended"
+expect_on_top "$book" "book window"
+echo "a second start was answered by the running copy and ended with status 0; the book window is still on top"
 press "عودة"                      # back to the menu
 wait_unmapped "$book" 5 || fail "the book window did not close"
 grep -q Wayland "$RUNTIME_DIR/stderr" && fail "the program said it runs on Wayland: $(cat "$RUNTIME_DIR/stderr")"

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "book/book.h"
+#include "content/shape.h"
 #include "cups_queues.h"
 #include "error/error.h"
 #include "error/messages.h"
@@ -416,7 +417,7 @@ const Fault kFaults[] = {
              const QString& chapter = f.searchf->RichEdit1->text();
              for (int i = 1; i <= Tsearchf::kHitTableSize; ++i) {
                  const Tser_table& hit = f.searchf->hit(i);
-                 ASSERT_EQ(hit.section, 5) << i;
+                 ASSERT_EQ(hit.section, content::kSectionCount) << i;
                  ASSERT_EQ(chapter.mid(hit.start, hit.length), kHitLetter) << i;
              }
              for (const int row : {0, Tsearchf::kHitTableSize / 2, Tsearchf::kHitTableSize - 1}) {

@@ -4,6 +4,7 @@ every one is refused with one "file:line: cause" line, in little memory and at o
 used to take gigabytes, minutes or end in a traceback.
 
     limits_test.py MKPAGE    (the page converter's executable)"""
+import json
 import os
 import pathlib
 import resource
@@ -105,6 +106,8 @@ class HostileFiles(unittest.TestCase):
             (package(f / "entity.odt", {"content.xml": '<!DOCTYPE x [<!ENTITY a "aaaa">]>' + ODF.format("&a;")}), 1,
              "content.xml, line 1: it declares the entity a"),
             (odt(f / "broken.odt", "<text:p>"), 1, "not a readable document (content.xml, line 1: mismatched tag)"),
+            (package(f / "encoding.odt", {"content.xml": '<?xml version="1.0" encoding="UTK-8"?>' + ODF.format("")}),
+             1, "not a readable document (content.xml: unknown encoding: UTK-8)"),
             (f / "cp.rtf", 2, "\\ansicpg99999 names no code page"),
             (f / "groups.rtf", 1, "groups nested more than 256 deep"),
             (sparse(f / "big.txt", 1 << 30), 1, "the source is larger than 64 MB"),
@@ -120,6 +123,16 @@ class HostileFiles(unittest.TestCase):
                     self.assertEqual(status, 1)
                     continue
                 self.assertRefused(MKBOOK, source, line, cause)
+
+    def test_a_text_box_is_read_once(self):
+        # Word keeps a text box's paragraphs inside a run of the paragraph it stands in.
+        box = ("<w:r><w:drawing><w:txbxContent><w:p><w:r><w:t>في الإطار</w:t></w:r></w:p></w:txbxContent>"
+               "</w:drawing></w:r>")
+        source = docx(self.folder / "box.docx", f"<w:p><w:r><w:t>قبل</w:t></w:r>{box}<w:r><w:t> بعد</w:t></w:r></w:p>")
+        status, errors, _ = run(MKBOOK, source, self.folder / "box.rtf")
+        self.assertEqual((status, errors), (0, ""))
+        paragraphs = [entry["text"] for entry in json.loads((self.folder / "box.json").read_text(encoding="utf-8"))]
+        self.assertEqual(paragraphs, ["قبل بعد", "في الإطار"])
 
     @unittest.skipIf(MKPAGE is None, "needs the page converter's path")
     def test_a_page_larger_than_the_program_reads_is_refused_unread(self):

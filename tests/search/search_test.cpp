@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "book/book.h"
+#include "content/shape.h"
 #include "content/unpack.h"
 #include "error/messages.h"
 #include "fixture_book.h"
@@ -95,7 +97,8 @@ TEST_F(SearchWindow, ListsEveryOccurrenceInBookOrderBackedByTheHitTable)
         EXPECT_EQ(searchf.hit(i).title, expected[i - 1].title);
     }
     EXPECT_TRUE(boxes.texts.isEmpty());
-    EXPECT_EQ(text::readDocument(workdir.scratchFile()), content::inflateSection(book.catalogue(), 5))
+    EXPECT_EQ(text::readDocument(workdir.scratchFile()),
+              content::inflateSection(book.catalogue(), content::kSectionCount))
         << "the scratch file is left holding the last section read";
     EXPECT_FALSE(searchf.RichEdit1->isVisible());
     EXPECT_EQ(searchf.RichEdit1->textLength(), 2401) << "the buffer is left holding section 5";
@@ -125,7 +128,49 @@ TEST_F(SearchWindow, NothingFoundClearsTheLinesAndSaysSo)
         search(c.term);
         EXPECT_EQ(searchf.ListBox1->count(), 0);
         EXPECT_EQ(boxes.texts, QStringList{kNoResults});
+        // A screen reader is told the message as the alert's description when the box shows.
+        EXPECT_EQ(boxes.roles.back(), QAccessible::AlertMessage);
+        EXPECT_EQ(boxes.descriptions.back(), kNoResults);
     }
+}
+
+// Each result line tells a screen reader which hit it is, where, and the words around it, while
+// its visible text stays the term and the section's title.
+TEST_F(SearchWindow, EachResultLineReadsItsNumberItsSectionAndItsWords)
+{
+    search(u8("سفينة"));
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(searchf.ListBox1);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->childCount(), 3);
+    const struct {
+        const char* name;
+        const char* description;
+    } expected[] = {
+        {"1 من 3، المقدمة", "مقدمة فيها سفينة"},
+        {"2 من 3، المقدمة", "ثم سفينة أخرى"},
+        {"3 من 3، ", "آداب صحبة الكتاب وسفينة واحدة"},
+    };
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        QAccessibleInterface* line = list->child(row);
+        EXPECT_EQ(line->role(), QAccessible::ListItem);
+        // A line's name ends with its section's title, as the line does.
+        const QString title = searchf.ListBox1->text(row).section(QString(21, u' '), 1);
+        EXPECT_EQ(line->text(QAccessible::Name), u8(expected[row].name) + (row == 2 ? title : QString()));
+        EXPECT_EQ(line->text(QAccessible::Description), u8(expected[row].description));
+        EXPECT_TRUE(searchf.ListBox1->text(row).startsWith(u8("سفينة") + QString(21, u' ')))
+            << "the line on the screen is as it was";
+    }
+    EXPECT_TRUE(list->text(QAccessible::Description).isEmpty()) << "no cap reached";
+
+    search(u8("ط"));
+    EXPECT_EQ(list->childCount(), Tsearchf::kHitTableSize);
+    EXPECT_EQ(list->child(999)->text(QAccessible::Name),
+              u8("1000 من 1000، ") + searchf.ListBox1->text(999).section(QString(21, u' '), 1));
+    EXPECT_EQ(list->child(999)->text(QAccessible::Description), u8("… ط ط ط ط ط ط ط …"));
+    EXPECT_EQ(list->text(QAccessible::Description), u8("عُرضت أول 1000 نتيجة فقط، وهي أكثر ما يعرضه البحث"));
+    search(u8("قارب"));
+    EXPECT_TRUE(list->text(QAccessible::Description).isEmpty()) << "a new search takes the cap's word back";
 }
 
 TEST_F(SearchWindow, ASecondSearchReplacesTheLinesAndOldHitsBeyondItAreUnreachable)
@@ -143,7 +188,8 @@ TEST_F(SearchWindow, StopsAtTheThousandthHitSoEveryLineOpens)
     search(u8("ط"));
     ASSERT_EQ(searchf.ListBox1->count(), Tsearchf::kHitTableSize);
     EXPECT_EQ(searchf.hit(Tsearchf::kHitTableSize).start, 2 * 999);
-    EXPECT_EQ(text::readDocument(workdir.scratchFile()), content::inflateSection(book.catalogue(), 5));
+    EXPECT_EQ(text::readDocument(workdir.scratchFile()),
+              content::inflateSection(book.catalogue(), content::kSectionCount));
     ui::ListBox* list = searchf.ListBox1;
     for (const int row : {0, 1, Tsearchf::kHitTableSize - 1}) {
         SCOPED_TRACE(row);
@@ -151,7 +197,7 @@ TEST_F(SearchWindow, StopsAtTheThousandthHitSoEveryLineOpens)
             << "every line keeps the list's row height";
     }
     openLine(Tsearchf::kHitTableSize - 1);
-    EXPECT_EQ(searchf.currentHit.hit_section, 5);
+    EXPECT_EQ(searchf.currentHit.hit_section, content::kSectionCount);
     EXPECT_EQ(bookf.RichEdit1->selStart(), 2 * 999);
     EXPECT_EQ(bookf.RichEdit1->selLength(), 1);
 }
@@ -199,11 +245,11 @@ TEST_F(SearchWindow, AfterASearchTheSectionsAreLaidOutAheadAndTheLastHitOpensSel
     while (!view.preparedAll() && clock.elapsed() < 10000)
         QCoreApplication::processEvents();
     ASSERT_TRUE(view.preparedAll()) << "laid out ahead though the book window was never shown";
-    EXPECT_EQ(view.keptDocuments(), 5u);
+    EXPECT_EQ(view.keptDocuments(), std::size_t{content::kSectionCount});
 
     const int last = searchf.ListBox1->count() - 1;
     const Tser_table& hit = searchf.hit(last + 1);
-    ASSERT_EQ(hit.section, 5);
+    ASSERT_EQ(hit.section, content::kSectionCount);
     int layoutUpdates = 0;
     for (const QTextDocument* kept : view.findChildren<QTextDocument*>(Qt::FindDirectChildrenOnly))
         QObject::connect(kept->documentLayout(), &QAbstractTextDocumentLayout::update, &view, [&] { ++layoutUpdates; });

@@ -88,7 +88,9 @@ std::vector<CupsQueue::Job> CupsQueue::jobs() const
     return jobs;
 }
 
-DeadPrintServer::DeadPrintServer(const std::filesystem::path& folder)
+DeadPrintServer::DeadPrintServer(const std::filesystem::path& folder) : server_("CUPS_SERVER", boundSocket(folder)) {}
+
+std::string DeadPrintServer::boundSocket(const std::filesystem::path& folder)
 {
     // Bound and closed: the socket file is there, nothing listens on it.
     const std::string path = (folder / "cups.sock").string();
@@ -103,12 +105,7 @@ DeadPrintServer::DeadPrintServer(const std::filesystem::path& folder)
         ::close(fd);
     if (!bound)
         throw std::runtime_error("cannot make the socket " + path);
-    cupsSetServer(path.c_str());
-}
-
-DeadPrintServer::~DeadPrintServer()
-{
-    cupsSetServer(nullptr);
+    return path;
 }
 
 ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name), had_(std::getenv(name) != nullptr)

@@ -35,15 +35,6 @@ private:
     std::string name_;
 };
 
-// While it lives, libcups in this process is pointed at a socket with nothing behind it.
-class DeadPrintServer {
-public:
-    explicit DeadPrintServer(const std::filesystem::path& folder);
-    ~DeadPrintServer();
-    DeadPrintServer(const DeadPrintServer&) = delete;
-    DeadPrintServer& operator=(const DeadPrintServer&) = delete;
-};
-
 // Sets an environment variable for the life of the object and puts back what was there.
 class ScopedEnv {
 public:
@@ -56,6 +47,18 @@ private:
     const char* name_;
     bool had_;
     std::string old_;
+};
+
+// While it lives, libcups is pointed at a socket with nothing behind it, through the environment
+// (CUPS_SERVER), as a thread that starts meanwhile reads it: the program asks the server from
+// threads of its own. A thread that asked the server before keeps the one it found.
+class DeadPrintServer {
+public:
+    explicit DeadPrintServer(const std::filesystem::path& folder);
+
+private:
+    static std::string boundSocket(const std::filesystem::path& folder);
+    ScopedEnv server_;
 };
 
 // Makes the queue the user's default printer for the life of the object, through the

@@ -1,6 +1,7 @@
 #include "message_boxes.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -20,6 +21,9 @@ void MessageBoxes::answer()
         if (box && box->isVisible()) {
             texts.append(box->text());
             titles.append(box->windowTitle());
+            QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(box);
+            roles.append(alert ? alert->role() : -1);
+            descriptions.append(alert ? alert->text(QAccessible::Description) : QString());
             box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->reject();
         }
     }

@@ -11,6 +11,9 @@ public:
 
     QStringList texts;  // every box answered, in order
     QStringList titles;
+    // What a screen reader is told of each: its role and description.
+    QList<int> roles;
+    QStringList descriptions;
 
 private:
     void answer();

@@ -63,6 +63,8 @@ class _Builder:
         except expat.ExpatError as error:
             raise limits.Refused(1, f"not a readable document ({self.member}, line {error.lineno}: "
                                     f"{expat.ErrorString(error.code)})") from None
+        except LookupError as error:  # the XML declaration names an encoding there is no codec for
+            raise limits.Refused(1, f"not a readable document ({self.member}: {error})") from None
 
     def close(self):
         self.feed(b"", final=True)

@@ -707,6 +707,18 @@ def word_styles(styles):
     return found
 
 
+def own_runs(paragraph):
+    """A paragraph's runs, in order, without those of a paragraph inside it (a text box's), which
+    is a paragraph of its own: reading them here too would copy its text once for every level."""
+    stack = list(reversed(paragraph))
+    while stack:
+        node = stack.pop()
+        if node.tag == w("r"):
+            yield node
+        elif node.tag != w("p"):
+            stack.extend(reversed(node))
+
+
 def read_docx(source):
     """Headings by style or outline level, centred paragraphs as verse, bold and italic runs, the
     paragraph's and the character style's emphasis beneath each run's own."""
@@ -729,7 +741,7 @@ def read_docx(source):
             elif centred is not None and centred.get(w("val")) == "center":
                 kind = VERSE
         p = Paragraph(kind, len(paragraphs) + 1)
-        for run in element.iter(w("r")):
+        for run in own_runs(element):
             run_props = run.find(w("rPr"))
             own, whole = word_emphasis(run_props)
             character_style = run_props.find(w("rStyle")) if run_props is not None else None
