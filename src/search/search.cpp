@@ -140,7 +140,8 @@ void Tsearchf::Button1Click()
         content::unpackSection(catalogue_, workdir_, c);
         throw;
     }
-    content::writeSection(workdir_, lastRead);
+    // Listed before the last write: a write that fails (a full disk) leaves what was found
+    // listed, and each line unpacks its own section when it is opened.
     ListBox1->addItems(lines);
     // The sections with hits are laid out ahead first, in the order of the lines.
     std::vector<int> withHits;
@@ -151,6 +152,7 @@ void Tsearchf::Button1Click()
     if (h >= kHitTableSize)
         ListBox1->setAccessibleDescription(
             QString::fromStdString(kitab::format(kitab::message::kResultsCapped, std::to_string(kHitTableSize))));
+    content::writeSection(workdir_, lastRead);
     if (h == 0)
         ui::showMessage(QString::fromUtf8(kitab::message::kNoResults));
 }

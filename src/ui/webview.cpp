@@ -22,6 +22,8 @@
 
 #include "text/codepage.h"
 #include "text/pagecharset.h"
+#include "text/readfile.h"
+#include "ui/accessible_page.h"
 #include "ui/bind.h"
 #include "ui/kept_layout.h"
 #include "ui/richview.h"
@@ -270,6 +272,7 @@ QFont pageFont()
 WebView::WebView(QWidget* parent) : QTextBrowser(parent)
 {
     installArabicFontSubstitutes();
+    describePagesToAssistiveTechnology();
     setFont(pageFont());
     setUndoRedoEnabled(false);
     // The vertical bar is always there: the text width then stays the same while a long page is
@@ -282,14 +285,15 @@ WebView::WebView(QWidget* parent) : QTextBrowser(parent)
 
 void WebView::navigate(const QString& path)
 {
+    // Read first: a page that cannot be read is an error, and the view keeps what it showed.
+    const std::string bytes = text::readDocument(path.toStdU16String());
+    const QString html = decodeHtml(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    ++pageNumber_;
     const QFileInfo info(path);
     page_ = QUrl::fromLocalFile(info.absoluteFilePath());
     folder_ = info.canonicalPath();
     if (!folder_.isEmpty())
         folder_ += u'/';
-    QFile file(path);
-    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    const QString html = decodeHtml(bytes);
 
     // The page is made apart, where nothing lays it out, and handed to the view whole: laid out
     // once, at the view's width, its first screen before the rest. Made in the view, the markup,
@@ -355,6 +359,15 @@ void WebView::zoom(ZoomStep step)
     const double down = bar->maximum() > 0 ? double(bar->value()) / bar->maximum() : 0.0;
     zoomDocument(*document(), zoom_.percent());
     bar->setValue(qRound(down * bar->maximum()));
+}
+
+bool WebView::focusNextPrevChild(bool next)
+{
+    const bool moved = QTextBrowser::focusNextPrevChild(next);
+    const QTextCursor cursor = textCursor();
+    if (moved && cursor.hasSelection() && cursor.charFormat().isAnchor())
+        announceLinkFocus(*this, cursor.selectionStart());
+    return moved;
 }
 
 void WebView::keyPressEvent(QKeyEvent* event)

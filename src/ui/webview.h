@@ -25,7 +25,7 @@ public:
     explicit WebView(QWidget* parent);
 
     // Replaces the page with the file at path, scrolled to its top. A file that cannot be read
-    // shows as an empty page, and no error is raised.
+    // throws kitab::Error (text/readfile.h) and leaves the page that was shown.
     void navigate(const QString& path);
 
     QString text() const { return toPlainText(); }
@@ -35,6 +35,11 @@ public:
     int zoomPercent() const { return zoom_.percent(); }
     void zoom(ZoomStep step);
 
+    // Counts the pages shown, so that what is built from a page knows when it has gone.
+    int pageNumber() const { return pageNumber_; }
+    // Follows a link of the page as a click on it does.
+    void openLink(const QUrl& link) { followLink(link); }
+
 signals:
     // A link to the web or to mail was followed: the page stays, the address is for the desktop.
     void linkLeavesBook(const QUrl& address);
@@ -42,6 +47,8 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // Tab moves from link to link; a screen reader hears of each.
+    bool focusNextPrevChild(bool next) override;
     // Pictures and style sheets come only from the page's folder; nothing else is fetched.
     QVariant loadResource(int type, const QUrl& name) override;
 
@@ -54,6 +61,7 @@ private:
 
     QUrl page_;
     Zoom zoom_;
+    int pageNumber_ = 0;
     QString folder_;  // canonical, with a trailing separator
 };
 

@@ -47,7 +47,7 @@ QStringList words(int count, const QString& stem)
     return out;
 }
 
-std::array<QStringList, 5> smallSections()
+FixtureBook::Sections smallSections()
 {
     return {
         QStringList{QString::fromUtf8("مقدمة الكتاب"), QString::fromUtf8("هذا الكتاب في صحبة الكتاب")},
@@ -60,7 +60,7 @@ std::array<QStringList, 5> smallSections()
 }
 
 struct BookWindow : testing::Test {
-    explicit BookWindow(const std::array<QStringList, 5>& sections = smallSections()) : book(sections) {}
+    explicit BookWindow(const FixtureBook::Sections& sections = smallSections()) : book(sections) {}
     FixtureBook book;
     TestFolder folder;
     const fs::path root = folder / "work";
@@ -263,9 +263,9 @@ TEST_F(BookWindow, OnceShownEverySectionIsLaidOutAheadAndOpensAsItsOwnDocumentWi
 {
     showBook();
     ASSERT_TRUE(preparedAll(*bookf.RichEdit1));
-    EXPECT_EQ(bookf.RichEdit1->keptDocuments(), 5u);
+    EXPECT_EQ(bookf.RichEdit1->keptDocuments(), std::size_t{content::kSectionCount});
 
-    std::array<QTextDocument*, 5> documents{};
+    std::array<QTextDocument*, content::kSectionCount> documents{};
     for (const int row : {2, 0, 4, 1, 3, 4, 2, 0}) {
         SCOPED_TRACE(row);
         bookf.RichEdit1->verticalScrollBar()->setValue(bookf.RichEdit1->verticalScrollBar()->maximum());
@@ -284,7 +284,7 @@ TEST_F(BookWindow, OnceShownEverySectionIsLaidOutAheadAndOpensAsItsOwnDocumentWi
         EXPECT_EQ(bookf.RichEdit1->selStart(), 0);
         EXPECT_EQ(bookf.RichEdit1->verticalScrollBar()->value(), 0) << "from the top";
     }
-    EXPECT_EQ(bookf.RichEdit1->keptDocuments(), 5u);
+    EXPECT_EQ(bookf.RichEdit1->keptDocuments(), std::size_t{content::kSectionCount});
 }
 
 // Sections long enough to take the idle turns many slices to lay out.
@@ -721,6 +721,19 @@ TEST(PageRectangle, Is4200By6300PrinterPixelsFrom100100AndStaysOnThePrintableAre
         // Right 4300 and bottom 6400, those edges outside, or the end of the printable area.
         EXPECT_EQ(rect.x() + rect.width(), std::min(4300, printer.width()));
         EXPECT_EQ(rect.y() + rect.height(), std::min(6400, printer.height()));
+    }
+}
+
+// At the 600 dots per inch the print caption asks for, the rectangle is whole on either paper.
+TEST(PageRectangle, At600DpiIsA7By10AndAHalfInchBlockWholeOnA4AndLetter)
+{
+    for (const QPageSize::PageSizeId paper : {QPageSize::A4, QPageSize::Letter}) {
+        SCOPED_TRACE(QPageSize::name(paper).toStdString());
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setResolution(600);
+        printer.setPageSize(QPageSize(paper));
+        EXPECT_EQ(Tbookf::pageRectOn(printer), QRect(100, 100, 4200, 6300));
     }
 }
 

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include "content/identity.h"
 #include "content/inflater.h"
 #include "content/resources.h"
 #include "content/titles.h"
@@ -409,7 +410,7 @@ TEST(EmbeddedBook, HoldsTheFiveSectionsAsLevelNineZlibStreamsAndThePagesAsTheyAr
         EXPECT_EQ(text.rfind("{\\rtf1\\ansi\\ansicpg1256", 0), 0u) << "section " << n;
         EXPECT_NE(text.find("\\fcharset178 Simplified Arabic"), std::string::npos);
     }
-    for (int k = 1; k <= 3; ++k) {
+    for (int k = 1; k <= content::pageCount(); ++k) {
         const content::Resource& page = catalogue.find("htm", "first" + std::to_string(k));
         const std::string html(reinterpret_cast<const char*>(page.data), page.size);
         EXPECT_EQ(html, readFile(std::string(KITAB_SOURCE_DIR) + "/assets/pages/first" + std::to_string(k) + ".htm"));
@@ -442,7 +443,7 @@ TEST(EmbeddedBook, IsByteForByteTheCommittedSectionsPagesAndPictures)
     for (int n = 1; n <= content::kSectionCount; ++n)
         references.push_back(
             {"RTF", "trial" + std::to_string(n), assets / "book" / ("trial" + std::to_string(n) + ".rtf"), true});
-    for (int k = 1; k <= 3; ++k)
+    for (int k = 1; k <= content::pageCount(); ++k)
         references.push_back(
             {"HTM", "first" + std::to_string(k), assets / "pages" / ("first" + std::to_string(k) + ".htm"), false});
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QDir>
 #include <QFontInfo>
 #include <QImage>
@@ -16,6 +17,8 @@
 #include <QTextTable>
 #include <gtest/gtest.h>
 
+#include "error/error.h"
+#include "error/messages.h"
 #include "test_folder.h"
 #include "ui/webview.h"
 
@@ -171,12 +174,28 @@ TEST_F(View, ZoomSetsEveryTextSizeOfThePageAndHoldsForTheNextPage)
         EXPECT_EQ(fontAt(words[i]), own[i]) << "back at the page's own size, " << words[i];
 }
 
-TEST_F(View, AFileThatCannotBeReadShowsAnEmptyPageInPlaceOfTheLastOne)
+TEST_F(View, AFileThatCannotBeReadIsAnErrorAndTheLastPageStays)
 {
+    TestFolder folder;
+    const std::filesystem::path missing = folder / "no_such_page.htm";
+    const std::filesystem::path aFolder = folder.folder("page.htm");
+    const struct {
+        std::filesystem::path path;
+        std::string_view message;
+    } cases[] = {{missing, kitab::message::kCannotOpenFile}, {aFolder, kitab::message::kNotARegularFile}};
     view.navigate(fixture("utf8_meta_charset.htm"));
-    ASSERT_FALSE(view.text().isEmpty());
-    view.navigate(fixture("no_such_page.htm"));
-    EXPECT_TRUE(view.text().isEmpty());
+    const QString shown = view.text();
+    ASSERT_FALSE(shown.isEmpty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.filename().string());
+        try {
+            view.navigate(qpath(c.path));
+            ADD_FAILURE() << "no error";
+        } catch (const kitab::Error& error) {
+            EXPECT_EQ(error.what(), kitab::format(c.message, c.path.string()));
+        }
+        EXPECT_EQ(view.text(), shown);
+    }
 }
 
 TEST_F(View, ARightToLeftPageLaysOutEveryBlockFromTheRightUnlessItSaysOtherwise)
@@ -466,6 +485,117 @@ TEST_F(Links, ALinkOutOfThePageGoesToTheDesktopsBrowserAndTheViewStays)
         << "local files are neither opened by the desktop nor shown";
     EXPECT_EQ(view.text(), page) << "neither the outside links nor a local file replace the page";
     EXPECT_EQ(view.verticalScrollBar()->value(), 0);
+}
+
+// The accessible tree, one line a node: "role name" with children indented, as a screen reader
+// walks it.
+void describeTree(QAccessibleInterface* node, int depth, QStringList& lines)
+{
+    static const QMap<QAccessible::Role, QString> roles{
+        {QAccessible::Document, "document"}, {QAccessible::Heading, "heading"}, {QAccessible::Paragraph, "paragraph"},
+        {QAccessible::Link, "link"},         {QAccessible::Table, "table"},     {QAccessible::Row, "row"},
+        {QAccessible::Cell, "cell"},
+    };
+    lines << QString(depth * 2, u' ') + roles.value(node->role(), "other") + ' ' + node->text(QAccessible::Name);
+    for (int i = 0; i < node->childCount(); ++i)
+        describeTree(node->child(i), depth + 1, lines);
+}
+
+struct PageStructure : Links {
+    PageStructure()
+    {
+        writeFile(
+            folder / "structure.htm",
+            "<html dir=\"rtl\"><head><meta charset=\"utf-8\"></head><body>"
+            "<h1>مؤلفات الشيخ</h1>"
+            "<p>انظر <a href=\"#part2\">الباب <b>الثاني</b></a> أو <a href=\"https://example.org/\">الفهرس</a>.</p>"
+            "<table><tr><td>الاسم</td><td>سليمان</td></tr><tr><td>المولد</td><td>1942</td></tr></table>"
+            "<h2><a name=\"part2\"></a>الباب الثاني</h2><p>" +
+                std::string(3000, 'x') + "</p></body></html>");
+        view.navigate(qpath(folder / "structure.htm"));
+        view.setAccessibleName(QString::fromUtf8("الصفحة"));
+    }
+    QStringList tree()
+    {
+        QStringList lines;
+        describeTree(QAccessible::queryAccessibleInterface(&view), 0, lines);
+        return lines;
+    }
+};
+
+// Headings, paragraphs with their links, a table of rows and cells, in reading order; a link
+// split over runs is one link.
+TEST_F(PageStructure, ThePageReachesAScreenReaderAsHeadingsLinksAndTables)
+{
+    const QStringList expected{
+        "document الصفحة",
+        "  heading مؤلفات الشيخ",
+        "  paragraph ",
+        "    link الباب الثاني",
+        "    link الفهرس",
+        "  table ",
+        "    row ",
+        "      cell الاسم",
+        "      cell سليمان",
+        "    row ",
+        "      cell المولد",
+        "      cell 1942",
+        "  heading الباب الثاني",
+        "  paragraph ",
+    };
+    EXPECT_EQ(tree(), expected) << tree().join('\n').toStdString();
+
+    QAccessibleInterface* page = QAccessible::queryAccessibleInterface(&view);
+    QAccessibleInterface* table = page->child(2);
+    ASSERT_NE(table->tableInterface(), nullptr);
+    EXPECT_EQ(table->tableInterface()->rowCount(), 2);
+    EXPECT_EQ(table->tableInterface()->columnCount(), 2);
+    QAccessibleInterface* born = table->tableInterface()->cellAt(1, 0);
+    ASSERT_NE(born, nullptr);
+    EXPECT_EQ(born->text(QAccessible::Name), QString::fromUtf8("المولد"));
+    EXPECT_EQ(born->tableCellInterface()->rowIndex(), 1);
+    EXPECT_EQ(born->tableCellInterface()->table(), table);
+
+    QAccessibleInterface* paragraph = page->child(1);
+    ASSERT_NE(paragraph->textInterface(), nullptr);
+    EXPECT_EQ(paragraph->textInterface()->text(0, paragraph->textInterface()->characterCount()),
+              QString::fromUtf8("انظر الباب الثاني أو الفهرس."));
+    EXPECT_EQ(page->textInterface()->text(0, 12), QString::fromUtf8("مؤلفات الشيخ"));
+
+    // A new page is a new tree.
+    view.navigate(qpath(folder / "other.htm"));
+    EXPECT_EQ(tree(), (QStringList{"document الصفحة", "  paragraph "}));
+}
+
+// A link's press follows it as a click does; Tab moves the focus a screen reader sees from link to
+// link (the focus event itself is read over the AT-SPI bus, in the end-to-end test).
+TEST_F(PageStructure, ALinkPressesThroughItsActionAndTabToItSendsItsFocus)
+{
+    QAccessibleInterface* page = QAccessible::queryAccessibleInterface(&view);
+    QAccessibleInterface* inside = page->child(1)->child(0);
+    QAccessibleInterface* outside = page->child(1)->child(1);
+    ASSERT_EQ(inside->role(), QAccessible::Link);
+    ASSERT_NE(inside->actionInterface(), nullptr);
+    EXPECT_EQ(inside->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    EXPECT_EQ(inside->text(QAccessible::Value), "#part2");
+
+    inside->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.verticalScrollBar()->value() > 0; }, 2000))
+        << "the link within the page scrolls to its anchor";
+    outside->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !browser.opened.isEmpty(); }, 2000));
+    EXPECT_EQ(browser.opened, QList<QUrl>{QUrl("https://example.org/")});
+
+    QApplication::setActiveWindow(&window);
+    view.setFocus();
+    view.moveCursor(QTextCursor::Start);
+    QTest::keyClick(&view, Qt::Key_Tab);
+    EXPECT_TRUE(inside->state().focused);
+    EXPECT_EQ(page->focusChild(), inside);
+    QTest::keyClick(&view, Qt::Key_Tab);
+    EXPECT_TRUE(outside->state().focused);
+    EXPECT_FALSE(inside->state().focused);
+    EXPECT_EQ(page->focusChild(), outside);
 }
 
 }  // namespace

@@ -28,18 +28,16 @@ std::vector<Window> windows()
     const layout::BookWindow& b = layout::bookWindow;
     const layout::SearchWindow& s = layout::searchWindow;
     const layout::PageWindow& p = layout::pageWindow;
+    static constexpr QStringView entryNames[] = {u"contents entry", u"search entry", u"first page entry",
+                                                 u"second page entry", u"third page entry"};
+    static_assert(std::size(entryNames) == content::kMaxEntryCount);
+    std::vector<layout::Button> menuButtons;
+    for (std::size_t i = 0; i < m.entries.size(); ++i)
+        menuButtons.push_back({m.entries[i], entryNames[i]});
+    menuButtons.insert(menuButtons.end(), {m.close, m.minimise, m.exit});
     return {
         {"splash", layout::splash.pictureSize, {}},
-        {"main",
-         m.pictureSize,
-         {{m.entries[0], u"entry 1"},
-          {m.entries[1], u"entry 2"},
-          {m.entries[2], u"entry 3"},
-          {m.entries[3], u"entry 4"},
-          {m.entries[4], u"entry 5"},
-          m.close,
-          m.minimise,
-          m.exit}},
+        {"main", m.pictureSize, menuButtons},
         {"book", b.pictureSize, {b.close, b.minimise, b.back, b.find, b.print}},
         {"search", s.pictureSize, {s.close, s.minimise, s.search}},
         {"page", p.pictureSize, {p.close, p.minimise, p.back}},

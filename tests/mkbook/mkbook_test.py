@@ -153,10 +153,12 @@ class Output(unittest.TestCase):
                          [{"line": 1, "text": "عنوان {1}"}, {"line": 3, "text": "متن \u263a"}])
 
     def test_the_shipped_sections_are_what_their_sources_make(self):
-        for n in range(1, 6):
-            with self.subTest(section=n):
-                rtf, _ = mkbook.convert(ROOT / "assets" / "book" / "source" / f"{n}.txt")
-                self.assertEqual(rtf.encode("ascii"), (ROOT / "assets" / "book" / f"trial{n}.rtf").read_bytes())
+        sources = sorted((ROOT / "assets" / "book" / "source").glob("*.txt"))
+        self.assertTrue(sources)
+        for source in sources:
+            with self.subTest(section=source.stem):
+                rtf, _ = mkbook.convert(source)
+                self.assertEqual(rtf.encode("ascii"), (ROOT / "assets" / "book" / f"trial{source.stem}.rtf").read_bytes())
 
     def test_a_failed_conversion_says_where_and_exits_nonzero(self):
         folder = pathlib.Path(tempfile.mkdtemp())

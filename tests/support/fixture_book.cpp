@@ -39,16 +39,16 @@ std::string FixtureBook::rtf(const QStringList& paragraphs)
     return out;
 }
 
-FixtureBook::FixtureBook(const std::array<QStringList, 5>& sections)
+FixtureBook::FixtureBook(const Sections& sections)
 {
     for (const content::Resource& r : content::embeddedResources()) {
         if (std::strcmp(r.type, "RTF") != 0)
             table_.push_back(r);
     }
-    static const char* const names[] = {"TRIAL1", "TRIAL2", "TRIAL3", "TRIAL4", "TRIAL5"};
     for (std::size_t i = 0; i < sections.size(); ++i) {
+        const std::string& name = storage_.emplace_back("TRIAL" + std::to_string(i + 1));
         const std::string& z = storage_.emplace_back(deflate(rtf(sections[i])));
-        table_.push_back({"RTF", names[i], reinterpret_cast<const unsigned char*>(z.data()), z.size()});
+        table_.push_back({"RTF", name.c_str(), reinterpret_cast<const unsigned char*>(z.data()), z.size()});
     }
     catalogue_ = content::Catalogue(table_);
 }

@@ -1,4 +1,4 @@
-// A small book of the test's own, embedded like the real one: five sections given as paragraphs,
+// A small book of the test's own, embedded like the real one: its sections given as paragraphs,
 // written as RTF and stored as zlib streams, beside the real pictures and pages.
 #pragma once
 
@@ -11,10 +11,12 @@
 #include <QStringList>
 
 #include "content/catalogue.h"
+#include "content/shape.h"
 
 class FixtureBook {
 public:
-    explicit FixtureBook(const std::array<QStringList, 5>& sections);
+    using Sections = std::array<QStringList, content::kSectionCount>;
+    explicit FixtureBook(const Sections& sections);
 
     const content::Catalogue& catalogue() const { return catalogue_; }
 
