@@ -50,7 +50,13 @@ void Thtmlf::showPage(int page)
 {
     content::unpackPage(catalogue_, workdir_, page);
     const std::filesystem::path file = workdir_.pageFile(page);
-    WebBrowser1->navigate(QString::fromStdU16String(file.u16string()));
+    try {
+        WebBrowser1->navigate(QString::fromStdU16String(file.u16string()));
+    } catch (...) {
+        // The entry is abandoned before the window shows; its page file goes as on a close.
+        workdir_.remove(file);
+        throw;
+    }
     showModal();
     workdir_.remove(file);
 }

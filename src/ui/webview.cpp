@@ -22,6 +22,7 @@
 
 #include "text/codepage.h"
 #include "text/pagecharset.h"
+#include "text/readfile.h"
 #include "ui/accessible_page.h"
 #include "ui/bind.h"
 #include "ui/kept_layout.h"
@@ -284,15 +285,15 @@ WebView::WebView(QWidget* parent) : QTextBrowser(parent)
 
 void WebView::navigate(const QString& path)
 {
+    // Read first: a page that cannot be read is an error, and the view keeps what it showed.
+    const std::string bytes = text::readDocument(path.toStdU16String());
+    const QString html = decodeHtml(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
     ++pageNumber_;
     const QFileInfo info(path);
     page_ = QUrl::fromLocalFile(info.absoluteFilePath());
     folder_ = info.canonicalPath();
     if (!folder_.isEmpty())
         folder_ += u'/';
-    QFile file(path);
-    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    const QString html = decodeHtml(bytes);
 
     // The page is made apart, where nothing lays it out, and handed to the view whole: laid out
     // once, at the view's width, its first screen before the rest. Made in the view, the markup,

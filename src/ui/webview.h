@@ -25,7 +25,7 @@ public:
     explicit WebView(QWidget* parent);
 
     // Replaces the page with the file at path, scrolled to its top. A file that cannot be read
-    // shows as an empty page, and no error is raised.
+    // throws kitab::Error (text/readfile.h) and leaves the page that was shown.
     void navigate(const QString& path);
 
     QString text() const { return toPlainText(); }

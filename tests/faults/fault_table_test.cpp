@@ -27,6 +27,7 @@
 #include "html/html.h"
 #include "message_boxes.h"
 #include "search/search.h"
+#include "text/readfile.h"
 #include "ui/application.h"
 
 namespace fs = std::filesystem;
@@ -254,6 +255,17 @@ void replaceFolderWith(Faults& f, const std::function<void(const fs::path&)>& ma
     make(f.workdir.path());
 }
 
+// A disk of 8 KB in place of the working folder, in a mount namespace of the test's own, so
+// that the small disk is seen by this test alone.
+void mountSmallDisk(Faults& f)
+{
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        GTEST_SKIP() << "no private mount namespace here";
+    if (::mount("tmpfs", f.workdir.path().c_str(), "tmpfs", 0, "size=8k,mode=0700") != 0)
+        GTEST_SKIP() << "cannot mount a small disk here";
+    f.mounts.push_back(f.workdir.path());
+}
+
 const Fault kFaults[] = {
     {.name = "DamagedSection",
      .damage =
@@ -298,6 +310,12 @@ const Fault kFaults[] = {
      .message = format(message::kResourceNotFound, "first2"),
      .view = kIntroduction,
      .folder = {}},
+    {.name = "PageTooLargeToRead",
+     .damage = [](FixtureBook& b) { b.replace("HTM", "FIRST2", std::string(text::kMaxDocumentSize + 1, ' ')); },
+     .act = openPage(2),
+     .message = format(message::kFileTooLarge, "$WORK/2.htm", "64 MB"),
+     .view = kIntroduction,
+     .folder = {}},  // the page file goes with the abandoned entry
     {.name = "FolderCannotBeMade",
      .plant = [](Faults& f) { replaceFolderWith(f, [](const fs::path& at) { std::ofstream(at) << kOutsideContent; }); },
      .act = readSection(2),
@@ -306,19 +324,28 @@ const Fault kFaults[] = {
      .check = [](Faults& f) { EXPECT_EQ(readFile(f.workdir.path()), kOutsideContent) << "the file in its place"; }},
     {.name = "FolderIsFull",
      .needsRoot = true,
-     .plant =
-         [](Faults& f) {
-             // A mount namespace of the test's own: the small disk is seen by this test alone.
-             if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-                 GTEST_SKIP() << "no private mount namespace here";
-             if (::mount("tmpfs", f.workdir.path().c_str(), "tmpfs", 0, "size=8k,mode=0700") != 0)
-                 GTEST_SKIP() << "cannot mount a small disk here";
-             f.mounts.push_back(f.workdir.path());
-         },
+     .plant = mountSmallDisk,
      .act = readSection(2),
      .message = format(message::kCannotWriteFile, "$WORK/5.rtf"),
      .view = kIntroduction,
      .folder = {}},
+    {.name = "FolderIsFullAtTheEndOfASearch",
+     .needsRoot = true,
+     .plant = mountSmallDisk,
+     .act =
+         [](Faults& f) {
+             f.search(u8("الكتاب"));  // the last section read, chapter four, is larger than the disk
+             f.openLine(2);           // chapter two's line
+         },
+     .message = format(message::kCannotWriteFile, "$WORK/5.rtf"),
+     .view = u8("كيف نقرأ الكتاب"),
+     .folder = {"5.rtf"},
+     .check =
+         [](Faults& f) {
+             EXPECT_EQ(f.searchf->ListBox1->count(), 4) << "what the search found stays listed";
+             EXPECT_TRUE(f.bookf->isVisible()) << "and a line opens";
+             EXPECT_EQ(f.searchf->currentHit.hit_section, 3);
+         }},
     {.name = "FolderIsALink",
      .plant =
          [](Faults& f) {
@@ -340,7 +367,10 @@ const Fault kFaults[] = {
      .message = format(message::kCannotCreateFile, "$WORK/5.rtf"),
      .view = kIntroduction,
      .folder = {"5.rtf"},
-     .check = [](Faults& f) { EXPECT_EQ(f.searchf->ListBox1->count(), 0) << "and no no-results message"; }},
+     .check =
+         [](Faults& f) {
+             EXPECT_EQ(f.searchf->ListBox1->count(), Tsearchf::kHitTableSize) << "what the search found stays listed";
+         }},
     {.name = "FolderHoldsAHardLinkWhenAHitIsOpened",
      .act =
          [](Faults& f) {

@@ -17,6 +17,8 @@
 #include <QTextTable>
 #include <gtest/gtest.h>
 
+#include "error/error.h"
+#include "error/messages.h"
 #include "test_folder.h"
 #include "ui/webview.h"
 
@@ -172,12 +174,28 @@ TEST_F(View, ZoomSetsEveryTextSizeOfThePageAndHoldsForTheNextPage)
         EXPECT_EQ(fontAt(words[i]), own[i]) << "back at the page's own size, " << words[i];
 }
 
-TEST_F(View, AFileThatCannotBeReadShowsAnEmptyPageInPlaceOfTheLastOne)
+TEST_F(View, AFileThatCannotBeReadIsAnErrorAndTheLastPageStays)
 {
+    TestFolder folder;
+    const std::filesystem::path missing = folder / "no_such_page.htm";
+    const std::filesystem::path aFolder = folder.folder("page.htm");
+    const struct {
+        std::filesystem::path path;
+        std::string_view message;
+    } cases[] = {{missing, kitab::message::kCannotOpenFile}, {aFolder, kitab::message::kNotARegularFile}};
     view.navigate(fixture("utf8_meta_charset.htm"));
-    ASSERT_FALSE(view.text().isEmpty());
-    view.navigate(fixture("no_such_page.htm"));
-    EXPECT_TRUE(view.text().isEmpty());
+    const QString shown = view.text();
+    ASSERT_FALSE(shown.isEmpty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.filename().string());
+        try {
+            view.navigate(qpath(c.path));
+            ADD_FAILURE() << "no error";
+        } catch (const kitab::Error& error) {
+            EXPECT_EQ(error.what(), kitab::format(c.message, c.path.string()));
+        }
+        EXPECT_EQ(view.text(), shown);
+    }
 }
 
 TEST_F(View, ARightToLeftPageLaysOutEveryBlockFromTheRightUnlessItSaysOtherwise)
