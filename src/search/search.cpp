@@ -6,7 +6,6 @@
 #include "error/error.h"
 #include "error/messages.h"
 #include "layout/layout.h"
-#include "rtf/reader.h"
 #include "text/context.h"
 #include "ui/application.h"
 #include "ui/bind.h"
@@ -98,7 +97,8 @@ void Tsearchf::Button1Click()
         titles_[slot(section)] = QString::fromUtf8(content::searchTitle(section));
     ListBox1->clear();
     ListBox1->setAccessibleDescription(QString());
-    contexts_.clear();
+    sectionTexts_ = {};
+    found_ = 0;
     workdir_.ensure();
     const QString term = Edit1->text();
     const QString line = term + QString(kLineGap, u' ');
@@ -110,9 +110,12 @@ void Tsearchf::Button1Click()
         for (; c <= content::kSectionCount && h < kHitTableSize; ++c) {
             // Read from memory: only the last section read needs to reach the scratch file.
             lastRead = content::inflateSection(catalogue_, c);
-            RichEdit1->loadDocument(rtf::read(lastRead));
+            // A section searched before is not read again: the buffer keeps each one it was given.
+            RichEdit1->loadBytes(lastRead);
             RichEdit1->setSelStart(0);
             RichEdit1->setSelLength(0);
+            // Kept, shared with the view, for the words around each hit when a line is described.
+            sectionTexts_[slot(c)] = RichEdit1->text();
             // Every line of a section reads the same: one string, shared by them all.
             const QString sectionLine = line + titles_[slot(c)];
             int n = RichEdit1->textLength();
@@ -126,11 +129,11 @@ void Tsearchf::Button1Click()
                 hit.length = RichEdit1->selLength();
                 hit.section = c;
                 hit.title = titles_[slot(c)];
-                contexts_.push_back(contextOf(RichEdit1->text(), hit));
                 const int s = RichEdit1->selStart() + RichEdit1->selLength();
                 n = RichEdit1->textLength();
                 pos = RichEdit1->find(term, s, n - s);
                 lines.append(sectionLine);
+                found_ = h;
             }
         }
     } catch (...) {
@@ -159,11 +162,12 @@ void Tsearchf::Button1Click()
 
 ui::LineDescription Tsearchf::describeLine(int row) const
 {
-    if (row < 0 || static_cast<std::size_t>(row) >= contexts_.size())
+    if (row < 0 || row >= found_)
         return {};
+    const Tser_table& described = hit(row + 1);
     const std::string name = kitab::format(kitab::message::kResultLineName, std::to_string(row + 1),
-                                           std::to_string(contexts_.size()), hit(row + 1).title.toStdString());
-    return {QString::fromStdString(name), contexts_[static_cast<std::size_t>(row)]};
+                                           std::to_string(found_), described.title.toStdString());
+    return {QString::fromStdString(name), contextOf(sectionTexts_[slot(described.section)], described)};
 }
 
 void Tsearchf::ListBox1DblClick()

@@ -64,7 +64,9 @@ private:
     ui::LineDescription describeLine(int row) const;
 
     std::array<Tser_table, kHitTableSize> hitTable_;
-    // The words around each hit of the last search, as its line's description.
-    std::vector<QString> contexts_;
+    // What the last search found: the hits listed and each section's text, read only when a line
+    // is described, so that a search pays for no words around a hit nobody asks for.
+    int found_ = 0;
+    std::array<QString, content::kSectionCount> sectionTexts_;
     std::array<QString, content::kSectionCount> titles_;
 };

@@ -79,7 +79,11 @@ const QString& RichView::text() const
 
 void RichView::loadFile(const std::filesystem::path& path)
 {
-    std::string bytes = text::readDocument(path);
+    loadBytes(text::readDocument(path));
+}
+
+void RichView::loadBytes(std::string bytes)
+{
     if (shown_ && !bytes.empty() && bytes == shown_->bytes()) {
         // The same section again: what it shows and how it is laid out stand; the caret and the
         // text go back to the top, as after any load.

@@ -29,9 +29,11 @@ public:
     ~RichView() override;
 
     // Replaces the content with the RTF file; afterwards the caret is at 0 with nothing selected.
-    // A file that cannot be read or is not RTF throws, and the view keeps what it showed. The
-    // same file again keeps the document and its layout.
+    // A file that cannot be read or is not RTF throws, and the view keeps what it showed. A file
+    // loaded or read ahead before is not read again: its document is kept, laid out.
     void loadFile(const std::filesystem::path& path);
+    // The same for the bytes of such a file, held in memory.
+    void loadBytes(std::string bytes);
     void loadDocument(rtf::Document document);
 
     const QString& text() const;

@@ -724,6 +724,19 @@ TEST(PageRectangle, Is4200By6300PrinterPixelsFrom100100AndStaysOnThePrintableAre
     }
 }
 
+// At the 600 dots per inch the print caption asks for, the rectangle is whole on either paper.
+TEST(PageRectangle, At600DpiIsA7By10AndAHalfInchBlockWholeOnA4AndLetter)
+{
+    for (const QPageSize::PageSizeId paper : {QPageSize::A4, QPageSize::Letter}) {
+        SCOPED_TRACE(QPageSize::name(paper).toStdString());
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setResolution(600);
+        printer.setPageSize(QPageSize(paper));
+        EXPECT_EQ(Tbookf::pageRectOn(printer), QRect(100, 100, 4200, 6300));
+    }
+}
+
 TEST(PrintResolution, Is600DpiUnlessThePrinterOffersNoneThenTheOneOfItsOwnNearest)
 {
     const struct {
