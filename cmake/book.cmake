@@ -19,10 +19,12 @@ function(kitab_add_book library description)
     set(manifest ${out}/manifest.cmake)
     set(desktop_template ${PROJECT_SOURCE_DIR}/packaging/kitab.desktop.in)
     set(metainfo_template ${PROJECT_SOURCE_DIR}/packaging/kitab.metainfo.xml.in)
+    set(manual_template ${PROJECT_SOURCE_DIR}/packaging/kitab.1.in)
     add_custom_command(
-        OUTPUT ${identity} ${manifest}
+        OUTPUT ${identity} ${manifest} ${out}/package/manual.1 ${out}/package/cpack.cmake
         COMMAND ${KITAB_BOOK_TOOL_ENV} $<TARGET_FILE:bookgen> ${description} ${out} ${desktop_template} ${metainfo_template}
-        DEPENDS bookgen ${description} ${desktop_template} ${metainfo_template}
+                ${manual_template}
+        DEPENDS bookgen ${description} ${desktop_template} ${metainfo_template} ${manual_template}
         COMMENT "Reading the book description ${description}"
         VERBATIM)
 
@@ -78,7 +80,9 @@ function(kitab_add_book library description)
     target_link_libraries(${library} PUBLIC kitab_content)
     # What an installed program of this book brings beside itself: share/applications,
     # share/metainfo and the icon, named by its desktop identity.
-    set_target_properties(${library} PROPERTIES KITAB_BOOK_SHARE ${out}/share KITAB_BOOK_PICTURES ${pictures})
+    # Its manual page and CPack's settings, in its own words, for the package.
+    set_target_properties(${library} PROPERTIES KITAB_BOOK_SHARE ${out}/share KITAB_BOOK_PICTURES ${pictures}
+                                                KITAB_BOOK_PACKAGE ${out}/package)
 endfunction()
 
 # kitab_program_book(<description>) settles the book the program carries: KITAB_BOOK_DESCRIPTION

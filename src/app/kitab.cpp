@@ -1,6 +1,6 @@
 // Program entry. The only arguments read are --help and --version, which answer on standard
-// output without opening a window; everything else is left to Qt. The environment only picks the
-// window system.
+// output without opening a window; everything else is left to Qt. The environment picks the
+// window system, and the working folder where a later copy finds the running one.
 #include <array>
 #include <chrono>
 #include <cstdio>

@@ -163,7 +163,8 @@ struct FontNumber {
 struct EntryHash {
     std::size_t operator()(const CharFormat& f) const noexcept
     {
-        const unsigned flags = static_cast<unsigned>(f.bold) | f.italic << 1 | f.underline << 2 | f.hasColor << 3 |
+        const auto bit = [](bool on, unsigned at) { return static_cast<unsigned>(on) << at; };
+        const unsigned flags = bit(f.bold, 0) | bit(f.italic, 1) | bit(f.underline, 2) | bit(f.hasColor, 3) |
                                static_cast<unsigned>(f.direction) << 4;
         return static_cast<std::size_t>(
             mix(std::uint64_t{f.font} << 32 | f.color, std::uint64_t{f.sizeHalfPoints} << 8 | flags));

@@ -266,6 +266,75 @@ Menu readMenu(const Reader& in, const toml::table& root, std::size_t pageCount)
     return menu;
 }
 
+// The text at key when the table has it; absent, an empty Text.
+Text optionalText(const Reader& in, const toml::table& t, int at, std::string_view key)
+{
+    return t.contains(key) ? in.text(t, at, key) : Text{};
+}
+
+void requireWebAddress(const Reader& in, const Text& url, std::string_view what)
+{
+    if (!url.value.empty() &&
+        (!url.value.starts_with("https://") || url.value.find_first_of(" \t\"<>") != std::string::npos))
+        in.fail(url.line, std::string(what) + " must be an https:// address");
+}
+
+const toml::array& arrayAt(const Reader& in, const toml::table& t, std::string_view key, std::string_view what)
+{
+    const toml::node* node = t.get(key);
+    const toml::array* list = node->as_array();
+    if (list == nullptr)
+        in.fail(lineOf(*node), "\"" + std::string(key) + "\" must be a list of " + std::string(what));
+    return *list;
+}
+
+// [package]: optional; maintainer, homepage, description_en, description_ar, keywords and
+// screenshots = [{ image = "https://...", caption_en = "...", caption_ar = "..." }], each optional.
+Package readPackage(const Reader& in, const toml::table& root)
+{
+    if (!root.contains("package"))
+        return {};
+    const toml::table& t = in.table(root, 1, "package");
+    const int at = lineOf(t);
+    Package package{
+        .line = at,
+        .maintainer = optionalText(in, t, at, "maintainer"),
+        .summary = optionalText(in, t, at, "summary"),
+        .homepage = optionalText(in, t, at, "homepage"),
+        .descriptionEn = optionalText(in, t, at, "description_en"),
+        .descriptionAr = optionalText(in, t, at, "description_ar"),
+    };
+    // Debian's Maintainer field: a name, then an address in angle brackets.
+    const std::string& maintainer = package.maintainer.value;
+    if (!maintainer.empty() &&
+        (maintainer.find(" <") == std::string::npos || !maintainer.ends_with(">") ||
+         maintainer.find('@') == std::string::npos || maintainer.find('\n') != std::string::npos))
+        in.fail(package.maintainer.line, "\"maintainer\" must be a name and an address: \"Name <name@example.org>\"");
+    requireWebAddress(in, package.homepage, "\"homepage\"");
+    // Debian cuts the package list's one line at 80 columns.
+    if (package.summary.value.size() > 240 || package.summary.value.find('\n') != std::string::npos)
+        in.fail(package.summary.line, "\"summary\" must be one short line");
+    if (t.contains("keywords")) {
+        for (const toml::node& keyword : arrayAt(in, t, "keywords", "strings"))
+            package.keywords.push_back(in.text(keyword, "a keyword"));
+    }
+    if (t.contains("screenshots")) {
+        for (const toml::node& node : arrayAt(in, t, "screenshots", "{ image, caption_en, caption_ar } tables")) {
+            const toml::table* shot = node.as_table();
+            if (shot == nullptr)
+                in.fail(lineOf(node), "a screenshot must be a { image, caption_en, caption_ar } table");
+            const Screenshot screenshot{
+                .image = in.text(*shot, lineOf(node), "image"),
+                .captionEn = in.text(*shot, lineOf(node), "caption_en"),
+                .captionAr = in.text(*shot, lineOf(node), "caption_ar"),
+            };
+            requireWebAddress(in, screenshot.image, "a screenshot's \"image\"");
+            package.screenshots.push_back(screenshot);
+        }
+    }
+    return package;
+}
+
 }  // namespace
 
 Description load(const std::filesystem::path& file)
@@ -279,6 +348,7 @@ Description load(const std::filesystem::path& file)
     d.sections = readSections(in, root);
     d.pages = readPages(in, root);
     d.menu = readMenu(in, root, d.pages.size());
+    d.package = readPackage(in, root);
     return d;
 }
 

@@ -52,6 +52,26 @@ struct Book {
     Text titleEn;  // optional (empty, line 0, when absent): the title the English help names
 };
 
+// One screenshot the software centre shows: where it is on the web, and what it shows.
+struct Screenshot {
+    Text image;  // an https URL
+    Text captionEn;
+    Text captionAr;
+};
+
+// What the package, its manual page and the software centre say of the book, beside the
+// program's names and comments. Optional as a whole and key by key: what is absent is left out.
+struct Package {
+    int line = 0;        // the [package] header; 0 when there is none
+    Text maintainer;     // "Name <address>", the package's Maintainer
+    Text summary;        // the package's one line, under 80 characters; else comment_en
+    Text homepage;       // an https URL
+    Text descriptionEn;  // paragraphs, a blank line between two
+    Text descriptionAr;
+    std::vector<Text> keywords;  // for the software centre's search, in any language
+    std::vector<Screenshot> screenshots;
+};
+
 struct Section {
     int line = 0;      // the [[section]] header
     Text listTitle;    // as the book window's list shows it
@@ -76,6 +96,7 @@ struct Description {
     std::vector<Section> sections;  // exactly kSectionCount
     Menu menu;
     std::vector<Page> pages;  // 1 to kMaxPageCount
+    Package package;
 };
 
 // Reads and checks a description; throws Error on a syntax error, a missing or ill-typed key,

@@ -1,10 +1,12 @@
-// bookgen DESCRIPTION OUTDIR DESKTOP_TEMPLATE METAINFO_TEMPLATE: turns a book description into
-// what the build needs of it:
+// bookgen DESCRIPTION OUTDIR DESKTOP_TEMPLATE METAINFO_TEMPLATE MANUAL_TEMPLATE: turns a book
+// description into what the build needs of it:
 //   OUTDIR/identity.cpp      the titles, captions and names the program shows
 //   OUTDIR/manifest.cmake    the section sources and pages, for the step that embeds them
 //   OUTDIR/share/...         the desktop entry and the software centre's metainfo, named by the
 //                            book's desktop identity, as an installed program lays them out (the
 //                            embedding step adds the icon)
+//   OUTDIR/package/...       the manual page (manual.1) and CPack's settings (cpack.cmake), in
+//                            the book's own words (packagewords.h)
 // Files whose text is unchanged are left alone, so an unchanged book does not rebuild.
 #include <cstdio>
 #include <exception>
@@ -17,6 +19,7 @@
 #include <string>
 
 #include "bookdesc/bookdesc.h"
+#include "packagewords.h"
 
 namespace fs = std::filesystem;
 
@@ -143,9 +146,19 @@ std::string desktopEscaped(std::string_view text)
     return out;
 }
 
-// Puts the book's values in place of @NAME@, escaped for the file they go into.
-std::string filled(std::string text, const bookdesc::Description& d, std::string (*escape)(std::string_view))
+void replaceAll(std::string& text, const std::string& key, const std::string& replacement)
 {
+    for (auto at = text.find(key); at != std::string::npos; at = text.find(key, at + replacement.size()))
+        text.replace(at, key.size(), replacement);
+}
+
+// Puts the book's values in place of @NAME@, escaped for the file they go into, and the blocks
+// given, made for it already.
+std::string filled(std::string text, const bookdesc::Description& d, std::string (*escape)(std::string_view),
+                   const std::map<std::string, std::string>& blocks = {})
+{
+    for (const auto& [key, block] : blocks)
+        replaceAll(text, key, block);
     const std::map<std::string, std::string> values = {
         {"@NAME@", d.program.name.value},
         {"@DESKTOP_ID@", d.program.desktopId.value},
@@ -153,21 +166,24 @@ std::string filled(std::string text, const bookdesc::Description& d, std::string
         {"@NAME_EN@", d.program.nameEn.value},
         {"@COMMENT_AR@", d.program.commentAr.value},
         {"@COMMENT_EN@", d.program.commentEn.value},
+        {"@PUBLISHER@", d.book.publisher.value},
     };
-    for (const auto& [key, value] : values) {
-        const std::string replacement = escape(value);
-        for (auto at = text.find(key); at != std::string::npos; at = text.find(key, at + replacement.size()))
-            text.replace(at, key.size(), replacement);
-    }
+    for (const auto& [key, value] : values)
+        replaceAll(text, key, escape(value));
     return text;
+}
+
+std::string asIs(std::string_view text)
+{
+    return std::string(text);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: bookgen DESCRIPTION OUTDIR DESKTOP_TEMPLATE METAINFO_TEMPLATE\n");
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: bookgen DESCRIPTION OUTDIR DESKTOP_TEMPLATE METAINFO_TEMPLATE MANUAL_TEMPLATE\n");
         return 2;
     }
     try {
@@ -178,7 +194,10 @@ int main(int argc, char** argv)
         writeIfChanged(out / "manifest.cmake", manifest(d));
         writeIfChanged(out / "share" / "applications" / (id + ".desktop"),
                        filled(readFile(argv[3]), d, desktopEscaped));
-        writeIfChanged(out / "share" / "metainfo" / (id + ".metainfo.xml"), filled(readFile(argv[4]), d, xmlEscaped));
+        writeIfChanged(out / "share" / "metainfo" / (id + ".metainfo.xml"),
+                       filled(readFile(argv[4]), d, xmlEscaped, packagewords::metainfoBlocks(d)));
+        writeIfChanged(out / "package" / "manual.1", filled(readFile(argv[5]), d, asIs, packagewords::manualBlocks(d)));
+        writeIfChanged(out / "package" / "cpack.cmake", packagewords::cpackSettings(d));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bookgen: %s\n", e.what());
         return 1;
