@@ -64,6 +64,16 @@ for n in 1 2 3; do
         || { echo "FAIL: result line $n reads '$line'"; exit 1; }
 done
 [ "$(head -n3 <<<"$results" | sort -u | wc -l)" = 3 ] || { echo "FAIL: the result lines read alike"; exit 1; }
+# A term found nowhere: the message box is an alert whose description is its text.
+xdotool key ctrl+f
+xdotool type --delay 60 "zzzz"
+xdotool key Return
+out=$(tree_with "^ *alert: ") || { echo "FAIL: the message box is no alert"; exit 1; }
+alert=$(grep -m1 -E "^ *alert: " <<<"$out" | sed 's/^ *//')
+echo "$alert"
+grep -qF "| ليس هناك نتائج للبحث" <<<"$alert" || { echo "FAIL: the alert does not carry the message"; exit 1; }
+xdotool key Return
+sleep 0.5
 xdotool key Escape
 sleep 0.5
 

@@ -15,6 +15,7 @@
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include "error/error.h"
@@ -169,6 +170,12 @@ TEST_F(View, ZoomSetsEveryTextSizeOfThePageAndHoldsForTheNextPage)
     view.navigate(qpath(page));
     for (std::size_t i = 0; i < std::size(words); ++i)
         EXPECT_NEAR(fontAt(words[i]), 2 * own[i], 2) << "the next page, " << words[i];
+    // The wheel with Ctrl steps as the keys do.
+    const QPointF centre = view.viewport()->rect().center();
+    QWheelEvent wheel(centre, view.viewport()->mapToGlobal(centre), {}, {0, 120}, Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view.viewport(), &wheel);
+    EXPECT_EQ(view.zoomPercent(), 250);
     QTest::keyClick(&view, Qt::Key_0, Qt::ControlModifier);
     for (std::size_t i = 0; i < std::size(words); ++i)
         EXPECT_EQ(fontAt(words[i]), own[i]) << "back at the page's own size, " << words[i];
