@@ -4,6 +4,8 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
+#include <string>
 
 #include <sys/types.h>
 
@@ -11,18 +13,23 @@ namespace content {
 
 class WorkingDir {
 public:
-    explicit WorkingDir(std::filesystem::path path) : path_(std::move(path)) {}
+    // A folder that stays where it is: one that is not safe is refused when a file is made in it.
+    explicit WorkingDir(std::filesystem::path path);
 
     // $XDG_RUNTIME_DIR/<program> when the session has one, else <program>-<uid> in the system's
     // temp folder, <program> being the book's command name (kitab); a variable that names a
-    // relative folder is ignored.
+    // relative folder is ignored. The temp folder is open to every user, and any of them can
+    // make that name first, as a folder of theirs or a link: where it is not ours and private
+    // when it is made, a fresh private folder (mkdtemp, <program>-<uid>-XXXXXX beside it)
+    // takes its place for the rest of the run, for every copy of this object, and goes with
+    // the last of them.
     static WorkingDir forCurrentUser();
     // The path forCurrentUser gives where nothing stands in its way: where every copy of the book
     // started by this user looks for the one already running.
     static std::filesystem::path usualPath();
 
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path scratchFile() const { return path_ / "5.rtf"; }
+    const std::filesystem::path& path() const;
+    std::filesystem::path scratchFile() const { return path() / "5.rtf"; }
     std::filesystem::path pageFile(int page) const;  // page k -> "k.htm"
 
     // Creates the folder; never reports failure (a later file creation reports it instead).
@@ -37,14 +44,20 @@ public:
     void remove(const std::filesystem::path& file) const noexcept;
 
 private:
-    std::filesystem::path path_;
+    struct Place;
+    WorkingDir(std::filesystem::path path, bool mayMove);
+    // Where the folder may move and is not safe: to a fresh private one.
+    void settle() const noexcept;
+
+    std::shared_ptr<Place> place_;
 };
 
 // Creates (or replaces) a file of the working folder for writing, mode 0600. The folder is opened
 // once and checked on that descriptor, and the file is made relative to it, so a folder swapped
 // for a link after the check is never written through; a link, a hard-linked file or anything
-// but a regular file is refused. Throws "Cannot create file %s". A write that fails removes the
-// partial file and throws "Cannot write file %s".
+// but a regular file is refused. Throws "Cannot create file %s: why" (the folder is a link, not
+// ours, open to others; the disk is full...). A write that fails removes the partial file and
+// throws "Cannot write file %s: why".
 class OutputFile {
 public:
     OutputFile(const WorkingDir& dir, const std::filesystem::path& file);
@@ -56,7 +69,8 @@ public:
     void close();  // reports a failed final write
 
 private:
-    [[noreturn]] void failWrite();
+    [[noreturn]] void fail(const std::string& why);
+    [[noreturn]] void failWrite(int error);
     void release() noexcept;
 
     std::filesystem::path path_;

@@ -17,6 +17,22 @@ inline constexpr std::string_view kUnknownError = "Unknown error";
 inline constexpr std::string_view kResourceNotFound = "Resource %s not found";
 inline constexpr std::string_view kCannotCreateFile = "Cannot create file %s";
 inline constexpr std::string_view kCannotWriteFile = "Cannot write file %s";
+// The same, with why: the second %s is one of the reasons below, or the system's own words.
+inline constexpr std::string_view kCannotCreateFileBecause = "Cannot create file %s: %s";
+inline constexpr std::string_view kCannotWriteFileBecause = "Cannot write file %s: %s";
+// Why, of the working folder (the %s): what stands at its path.
+inline constexpr std::string_view kFolderCannotBeMade = "the folder %s cannot be made";
+inline constexpr std::string_view kFolderIsNotAFolder = "%s is not a folder";
+inline constexpr std::string_view kFolderIsALink = "the folder %s is a link";
+inline constexpr std::string_view kFolderIsNotOurs = "the folder %s belongs to another user";
+// The second %s is the folder's mode, as "0755".
+inline constexpr std::string_view kFolderIsOpen = "the folder %s is open to other users (mode %s)";
+// Why, of the file itself, and of the disk.
+inline constexpr std::string_view kFileIsALink = "the file is a link";
+inline constexpr std::string_view kFileHasOtherNames = "the file has another name (a hard link)";
+inline constexpr std::string_view kFileIsNotRegular = "the file is not a regular file";
+inline constexpr std::string_view kDiskIsFull = "the disk is full";
+inline constexpr std::string_view kFileSizeLimit = "the file is larger than this session allows";
 // A section whose compressed stream is damaged: zlib's own message follows.
 inline constexpr std::string_view kDamagedSection = "zlib: %s";
 

@@ -281,6 +281,13 @@ public:
         return nullptr;
     }
     QAccessibleInterface* focusChild() const override { return focusedLink(); }
+    QString text(QAccessible::Text t) const override
+    {
+        // The page's own title tells which of the pages it is.
+        if (t == QAccessible::Description)
+            return document().metaInformation(QTextDocument::DocumentTitle);
+        return QAccessibleWidget::text(t);
+    }
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
@@ -389,7 +396,7 @@ private:
     }
     Node* addBlock(const QTextBlock& block, QAccessibleInterface* parent)
     {
-        if (block.text().trimmed().isEmpty())
+        if (QString(block.text()).remove(QChar::ObjectReplacementCharacter).trimmed().isEmpty())
             return nullptr;  // an empty line, or a picture alone: nothing to read
         const bool heading = block.blockFormat().headingLevel() > 0;
         auto* node = new Node(*this, parent, heading ? QAccessible::Heading : QAccessible::Paragraph, block.position(),

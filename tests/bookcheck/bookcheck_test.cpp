@@ -115,6 +115,21 @@ TEST_F(BookCheck, SaysNothingOfASoundBook)
     EXPECT_EQ(result.status, 0);
 }
 
+// A section with bold, italic and verse whose RTF, once converted, has from replaced by to: the
+// check holds the RTF to its source's formatting.
+std::function<void(BookCheck&)> formattingAltered(std::string from, std::string to)
+{
+    return [from, to](BookCheck& t) {
+        write(t.folder / "s/2.txt", "# عنوان\nسطر **بارز** و*مائل* من الكتاب\n> بيت من الشعر\n");
+        t.afterConverting = [&t, from, to] {
+            std::string rtf = read(t.folder / "out/trial2.rtf");
+            const std::size_t at = from == "\\qc" ? rtf.rfind(from) : rtf.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            write(t.folder / "out/trial2.rtf", rtf.replace(at, from.size(), to));
+        };
+    };
+}
+
 struct Broken {
     const char* name;
     std::function<void(BookCheck&)> breakIt;
@@ -136,6 +151,16 @@ const Broken kBroken[] = {
     {"a section that is not there",
      [](BookCheck& t) { t.afterConverting = [&t] { fs::remove(t.folder / "out/trial5.rtf"); }; },
      "s/5.txt:1: the section cannot be read back: ..."},
+    {"a section's bold lost", formattingAltered("\\b \\'c8", "\\'c8"),
+     "s/2.txt:2: the section shows \"بارز\" in plain where its source has it in bold\n"},
+    {"a section's italic lost", formattingAltered("\\i \\'e3", "\\'e3"),
+     "s/2.txt:2: the section shows \"مائل\" upright where its source has it in italic\n"},
+    {"a section's bold running on", formattingAltered("\\b0  \\'e6", " \\'e6"),
+     "s/2.txt:2: the section shows \"ومائل من الكتاب\" in bold where its source has it in plain\n"},
+    {"a section's verse not centred", formattingAltered("\\qc", "\\qj"),
+     "s/2.txt:3: the section shows the verse \"بيت من الشعر\" as body text, not centred\n"},
+    {"a section's heading not centred", formattingAltered("\\qc\\sa120\\cf1\\f0\\b", "\\qr\\sa120\\cf1\\f0\\b"),
+     "s/2.txt:1: the section shows the heading \"عنوان\" as body text, not centred\n"},
     {"a page in another charset",
      [](BookCheck& t) { replaceIn(t.folder / "p/page.htm", "windows-1256", "iso-8859-6"); },
      "p/page.htm:3: the page declares charset iso-8859-6; a page must be in windows-1256, UTF-8 or UTF-16\n"},
@@ -156,6 +181,10 @@ const Broken kBroken[] = {
          write(t.folder / "p/page.htm", QByteArray(encoder(page)).toStdString());
      },
      "p/page.htm:5: the page has \"漢\" (U+6F22), which none of the page view's faces (Amiri, Scheherazade, "
+     "KacstBook) has\n"},
+    {"a windows-1256 page referring to a character no page face has",
+     [](BookCheck& t) { replaceIn(t.folder / "p/page.htm", "<body>", "<body>&#1633;&#x6f22;"); },
+     "p/page.htm:5: the page refers to \"漢\" (U+6F22), which none of the page view's faces (Amiri, Scheherazade, "
      "KacstBook) has\n"},
     {"a UTF-8 page with a line that is not",
      [](BookCheck& t) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -154,7 +155,8 @@ TEST_F(Unpacking, EnsuringOnlyMakesAMissingFolderAndMakingNeverFails)
         content::unpackSection(catalogue, impossible, 1);
         ADD_FAILURE() << "no error";
     } catch (const kitab::Error& e) {
-        EXPECT_EQ(std::string(e.what()), format(message::kCannotCreateFile, impossible.scratchFile().string()));
+        EXPECT_EQ(std::string(e.what()), format(message::kCannotCreateFileBecause, impossible.scratchFile().string(),
+                                                format(message::kFolderCannotBeMade, impossible.path().string())));
     }
 }
 
@@ -192,7 +194,8 @@ TEST_F(Unpacking, AHardLinkInTheFolderIsRefusedAndItsOtherNameKeepsItsContent)
         content::unpackSection(catalogue, dir, 2);
         ADD_FAILURE() << "no error";
     } catch (const kitab::Error& e) {
-        EXPECT_EQ(std::string(e.what()), format(message::kCannotCreateFile, dir.scratchFile().string()));
+        EXPECT_EQ(std::string(e.what()),
+                  format(message::kCannotCreateFileBecause, dir.scratchFile().string(), message::kFileHasOtherNames));
     }
     EXPECT_EQ(readFile(victim), "keep");
 }
@@ -298,6 +301,168 @@ TEST(WorkingFolder, IsAbsoluteWhateverTheEnvironmentSays)
     put("TMPDIR", temp ? temp->c_str() : nullptr);
 }
 
+// Points the working folder at the temp folder, as in a session without a runtime folder, for
+// the life of the object.
+class SessionWithoutRuntimeFolder {
+public:
+    explicit SessionWithoutRuntimeFolder(const fs::path& temp)
+        : runtime_(saved("XDG_RUNTIME_DIR")), temp_(saved("TMPDIR"))
+    {
+        ::unsetenv("XDG_RUNTIME_DIR");
+        ::setenv("TMPDIR", temp.c_str(), 1);
+    }
+    ~SessionWithoutRuntimeFolder()
+    {
+        put("XDG_RUNTIME_DIR", runtime_);
+        put("TMPDIR", temp_);
+    }
+    SessionWithoutRuntimeFolder(const SessionWithoutRuntimeFolder&) = delete;
+    SessionWithoutRuntimeFolder& operator=(const SessionWithoutRuntimeFolder&) = delete;
+
+    // The folder's usual name in the temp folder.
+    static std::string usualName() { return std::string(content::programName()) + "-" + std::to_string(::getuid()); }
+
+private:
+    static std::optional<std::string> saved(const char* name)
+    {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    }
+    static void put(const char* name, const std::optional<std::string>& value)
+    {
+        value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name);
+    }
+    std::optional<std::string> runtime_, temp_;
+};
+
+constexpr uid_t kNobody = 65534;
+
+// Any user can make the usual name in the shared temp folder first. The program then makes a
+// folder of its own beside it, which every holder of the working folder follows, and which goes
+// with the program; what the other user made is left alone.
+TEST_F(Unpacking, ASquattedFolderInTheTempFolderGivesWayToAFreshPrivateOne)
+{
+    struct Squat {
+        const char* what;
+        bool needsRoot;
+        std::function<void(const fs::path& at, const fs::path& elsewhere)> make;
+        std::function<void(const fs::path& at, const fs::path& elsewhere)> leftAlone;
+    };
+    const Squat squats[] = {
+        {"another user's folder", true,
+         [](const fs::path& at, const fs::path&) {
+             fs::create_directory(at);
+             ASSERT_EQ(::chown(at.c_str(), kNobody, kNobody), 0);
+         },
+         [](const fs::path& at, const fs::path&) {
+             struct stat st {};
+             ASSERT_EQ(::stat(at.c_str(), &st), 0);
+             EXPECT_EQ(st.st_uid, kNobody);
+             EXPECT_TRUE(fs::is_empty(at));
+         }},
+        {"a link to a folder elsewhere", false,
+         [](const fs::path& at, const fs::path& elsewhere) { fs::create_directory_symlink(elsewhere, at); },
+         [](const fs::path& at, const fs::path& elsewhere) {
+             EXPECT_TRUE(fs::is_symlink(at));
+             EXPECT_TRUE(fs::is_empty(elsewhere));
+         }},
+        {"a folder open to others", false,
+         [](const fs::path& at, const fs::path&) {
+             fs::create_directory(at);
+             fs::permissions(at, fs::perms(0755));
+         },
+         [](const fs::path& at, const fs::path&) { EXPECT_TRUE(fs::is_empty(at)); }},
+        {"a file", false, [](const fs::path& at, const fs::path&) { std::ofstream(at) << "keep"; },
+         [](const fs::path& at, const fs::path&) { EXPECT_EQ(readFile(at), "keep"); }},
+    };
+    int round = 0;
+    for (const Squat& squat : squats) {
+        SCOPED_TRACE(squat.what);
+        if (squat.needsRoot && ::geteuid() != 0)
+            continue;
+        const fs::path temp = folder.folder("temp" + std::to_string(++round));
+        const fs::path elsewhere = folder.folder("elsewhere" + std::to_string(round));
+        const SessionWithoutRuntimeFolder session(temp);
+        const fs::path usual = temp / SessionWithoutRuntimeFolder::usualName();
+        squat.make(usual, elsewhere);
+
+        fs::path fresh;
+        {
+            const content::WorkingDir work = content::WorkingDir::forCurrentUser();
+            const content::WorkingDir copy = work;  // as each window holds its own
+            ASSERT_EQ(work.path(), usual);
+            content::unpackPage(catalogue, work, 1);  // makes the folder, as a page entry does
+            fresh = work.path();
+            EXPECT_EQ(fresh.parent_path(), temp);
+            EXPECT_TRUE(fresh.filename().string().starts_with(usual.filename().string() + "-")) << fresh;
+            EXPECT_TRUE(work.isSafe());
+            EXPECT_EQ(readFile(fresh / "1.htm"), page);
+            EXPECT_EQ(copy.path(), fresh) << "every holder follows the folder";
+            copy.ensure();
+            content::unpackSection(catalogue, copy, 2);
+            EXPECT_EQ(readFile(fresh / "5.rtf"), shortSection);
+        }
+        EXPECT_FALSE(fs::exists(fresh)) << "the fresh folder goes with the last holder";
+        squat.leftAlone(usual, elsewhere);
+    }
+}
+
+// The usual folder, when it is ours, is used and kept; and the session's runtime folder is the
+// user's alone, so a fault there is told, not gone round.
+TEST_F(Unpacking, OnlyASquattedFolderInTheTempFolderIsGoneRound)
+{
+    const fs::path temp = folder.folder("temp");
+    {
+        const SessionWithoutRuntimeFolder session(temp);
+        const fs::path usual = temp / SessionWithoutRuntimeFolder::usualName();
+        {
+            const content::WorkingDir work = content::WorkingDir::forCurrentUser();
+            content::unpackPage(catalogue, work, 1);
+            EXPECT_EQ(work.path(), usual);
+        }
+        EXPECT_TRUE(fs::exists(usual / "1.htm")) << "the usual folder stays, as always";
+    }
+    const fs::path runtime = folder.runtimeDir();  // the test's session's, as TestFolder sets it
+    fs::create_directories(runtime);
+    fs::create_directory_symlink(folder.folder("elsewhere"), runtime / content::programName());
+    const content::WorkingDir work = content::WorkingDir::forCurrentUser();
+    try {
+        content::unpackPage(catalogue, work, 1);
+        ADD_FAILURE() << "no error";
+    } catch (const kitab::Error& e) {
+        EXPECT_EQ(std::string(e.what()), format(message::kCannotCreateFileBecause, work.pageFile(1).string(),
+                                                format(message::kFolderIsALink, work.path().string())));
+    }
+    EXPECT_EQ(work.path(), runtime / content::programName());
+}
+
+// Where no fresh folder can be made either (the temp folder's disk has no room left), the box
+// says what is wrong with the usual one.
+TEST_F(Unpacking, ASquattedFolderThatCannotBeGoneRoundIsToldWhy)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's folder and a small disk need root";
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        GTEST_SKIP() << "no private mount namespace here";
+    const fs::path temp = folder.folder("temp");
+    // Room for the file system's own folder and the squatter's, and not one more.
+    if (::mount("tmpfs", temp.c_str(), "tmpfs", 0, "nr_inodes=2") != 0)
+        GTEST_SKIP() << "cannot mount a small disk here";
+    const SessionWithoutRuntimeFolder session(temp);
+    const fs::path usual = temp / SessionWithoutRuntimeFolder::usualName();
+    fs::create_directory(usual);
+    ASSERT_EQ(::chown(usual.c_str(), kNobody, kNobody), 0);
+    const content::WorkingDir work = content::WorkingDir::forCurrentUser();
+    try {
+        content::unpackSection(catalogue, work, 2);
+        ADD_FAILURE() << "no error";
+    } catch (const kitab::Error& e) {
+        EXPECT_EQ(std::string(e.what()), format(message::kCannotCreateFileBecause, (usual / "5.rtf").string(),
+                                                format(message::kFolderIsNotOurs, usual.string())));
+    }
+    ::umount2(temp.c_str(), MNT_DETACH);
+}
+
 // A write that stops half way (disk full, file size limit) leaves no part of a section behind.
 TEST_F(Unpacking, AWriteThatFailsRemovesThePartialFile)
 {
@@ -316,7 +481,7 @@ TEST_F(Unpacking, AWriteThatFailsRemovesThePartialFile)
     }
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
-    EXPECT_EQ(error, format(message::kCannotWriteFile, dir.scratchFile().string()));
+    EXPECT_EQ(error, format(message::kCannotWriteFileBecause, dir.scratchFile().string(), message::kFileSizeLimit));
     EXPECT_FALSE(fs::exists(dir.scratchFile()));
 }
 
@@ -337,7 +502,8 @@ TEST_F(Unpacking, AFullDiskLeavesNoPartialFile)
         content::unpackSection(catalogue, full, 1);
         ADD_FAILURE() << "no error";
     } catch (const kitab::Error& e) {
-        EXPECT_EQ(std::string(e.what()), format(message::kCannotWriteFile, full.scratchFile().string()));
+        EXPECT_EQ(std::string(e.what()),
+                  format(message::kCannotWriteFileBecause, full.scratchFile().string(), message::kDiskIsFull));
     }
     EXPECT_FALSE(fs::exists(full.scratchFile()));
     content::unpackSection(catalogue, full, 2);

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The real program on a private D-Bus session with the AT-SPI bus, read as a screen reader reads
-# it: the main menu's drawn buttons are push buttons named by their captions, and pressing the
-# contents entry through its action opens the book window.
+# it: the main menu's buttons, the search's result lines, a page's structure (see
+# accessibility_session.sh).
 source "$(dirname "$0")/lib.sh"
 kitab=$1
 start_display
+# The keys go to the window the window manager gives the focus, as on a desktop.
+start_window_manager
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 tree=$(dirname "$0")/atspi_tree.py
 

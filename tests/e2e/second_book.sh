@@ -64,8 +64,8 @@ echo "the book window lists this book's five sections"
 click_in "$book" 742 578          # back
 wait_unmapped "$book" 3 || fail "the book window did not close"
 
-# The search: «الحبر» is in every section once, so one line a section, each named by its
-# search title.
+# The search: «الحبر» is in every section once, so one line a section, each read by a screen
+# reader as its number of the five and its section's search title, the words around it after.
 tree press "بحث" || fail "the search entry could not be pressed"
 search=$(wait_window 640x250 3) || search=$(wait_window 640x251 1) || fail "no search window"
 sleep 0.3
@@ -74,7 +74,7 @@ xdotool type --delay 50 "hgpfv"  # الحبر on the Arabic (101) layout
 xdotool key Return
 lines=$(wait_tree "الخاتمة") || fail "the search lines do not name the last section"
 for title in "التمهيد" "الباب الأول: القلم" "الباب الثاني: الورق" "الباب الثالث: المداد" "الخاتمة"; do
-    [ "$(grep -c "^list item: الحبر  *${title}\$" <<<"$lines")" = 1 ] || fail "no one search line for $title"
+    [ "$(grep -cE "^list item: [1-5] من 5، ${title} \| .*الحبر" <<<"$lines")" = 1 ] || fail "no one search line for $title"
 done
 echo "the search gives one line a section, named by this book's search titles"
 click_in "$search" 622 17         # close

@@ -194,7 +194,7 @@ struct Faults : testing::TestWithParam<Fault> {
     std::string expectedMessage(std::string text) const
     {
         const auto put = [&](std::string_view name, const std::string& value) {
-            if (const std::size_t at = text.find(name); at != std::string::npos)
+            for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + value.size()))
                 text.replace(at, name.size(), value);
         };
         put("$WORK", workdir.path().string());
@@ -319,14 +319,14 @@ const Fault kFaults[] = {
     {.name = "FolderCannotBeMade",
      .plant = [](Faults& f) { replaceFolderWith(f, [](const fs::path& at) { std::ofstream(at) << kOutsideContent; }); },
      .act = readSection(2),
-     .message = format(message::kCannotCreateFile, "$WORK/5.rtf"),
+     .message = format(message::kCannotCreateFileBecause, "$WORK/5.rtf", format(message::kFolderIsNotAFolder, "$WORK")),
      .view = kIntroduction,
      .check = [](Faults& f) { EXPECT_EQ(readFile(f.workdir.path()), kOutsideContent) << "the file in its place"; }},
     {.name = "FolderIsFull",
      .needsRoot = true,
      .plant = mountSmallDisk,
      .act = readSection(2),
-     .message = format(message::kCannotWriteFile, "$WORK/5.rtf"),
+     .message = format(message::kCannotWriteFileBecause, "$WORK/5.rtf", message::kDiskIsFull),
      .view = kIntroduction,
      .folder = {}},
     {.name = "FolderIsFullAtTheEndOfASearch",
@@ -337,7 +337,7 @@ const Fault kFaults[] = {
              f.search(u8("الكتاب"));  // the last section read, chapter four, is larger than the disk
              f.openLine(2);           // chapter two's line
          },
-     .message = format(message::kCannotWriteFile, "$WORK/5.rtf"),
+     .message = format(message::kCannotWriteFileBecause, "$WORK/5.rtf", message::kDiskIsFull),
      .view = u8("كيف نقرأ الكتاب"),
      .folder = {"5.rtf"},
      .check =
@@ -352,19 +352,19 @@ const Fault kFaults[] = {
              replaceFolderWith(f, [&](const fs::path& at) { fs::create_directory_symlink(f.outside, at); });
          },
      .act = openPage(1),
-     .message = format(message::kCannotCreateFile, "$WORK/1.htm"),
+     .message = format(message::kCannotCreateFileBecause, "$WORK/1.htm", format(message::kFolderIsALink, "$WORK")),
      .view = kIntroduction},
     {.name = "FolderHoldsALink",
      .plant = [](Faults& f) { fs::create_symlink(f.outside / "5.rtf", f.workdir.scratchFile()); },
      .act = readSection(2),
-     .message = format(message::kCannotCreateFile, "$WORK/5.rtf"),
+     .message = format(message::kCannotCreateFileBecause, "$WORK/5.rtf", message::kFileIsALink),
      .view = kIntroduction,
      .folder = {"5.rtf"},
      .check = [](Faults& f) { EXPECT_TRUE(fs::is_symlink(f.workdir.scratchFile())) << "the link is left as it was"; }},
     {.name = "FolderHoldsAHardLink",
      .plant = [](Faults& f) { fs::create_hard_link(f.outside / "5.rtf", f.workdir.scratchFile()); },
      .act = searchFor(kHitLetter),
-     .message = format(message::kCannotCreateFile, "$WORK/5.rtf"),
+     .message = format(message::kCannotCreateFileBecause, "$WORK/5.rtf", message::kFileHasOtherNames),
      .view = kIntroduction,
      .folder = {"5.rtf"},
      .check =
@@ -379,7 +379,7 @@ const Fault kFaults[] = {
              fs::create_hard_link(f.outside / "5.rtf", f.workdir.scratchFile());
              f.openLine(1);
          },
-     .message = format(message::kCannotCreateFile, "$WORK/5.rtf"),
+     .message = format(message::kCannotCreateFileBecause, "$WORK/5.rtf", message::kFileHasOtherNames),
      .view = kIntroduction,
      .folder = {"5.rtf"},
      .check =
@@ -391,13 +391,14 @@ const Fault kFaults[] = {
      .needsRoot = true,
      .plant = [](Faults& f) { ASSERT_EQ(::chown(f.workdir.path().c_str(), 65534, 65534), 0); },
      .act = readSection(2),
-     .message = format(message::kCannotCreateFile, "$WORK/5.rtf"),
+     .message = format(message::kCannotCreateFileBecause, "$WORK/5.rtf", format(message::kFolderIsNotOurs, "$WORK")),
      .view = kIntroduction,
      .folder = {}},
     {.name = "FolderIsOpenToOthers",
      .plant = [](Faults& f) { fs::permissions(f.workdir.path(), kOpenToOthers); },
      .act = readSection(2),
-     .message = format(message::kCannotCreateFile, "$WORK/5.rtf"),
+     .message =
+         format(message::kCannotCreateFileBecause, "$WORK/5.rtf", format(message::kFolderIsOpen, "$WORK", "0755")),
      .view = kIntroduction,
      .folder = {},
      .check =

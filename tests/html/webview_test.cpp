@@ -15,6 +15,7 @@
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include "error/error.h"
@@ -169,6 +170,12 @@ TEST_F(View, ZoomSetsEveryTextSizeOfThePageAndHoldsForTheNextPage)
     view.navigate(qpath(page));
     for (std::size_t i = 0; i < std::size(words); ++i)
         EXPECT_NEAR(fontAt(words[i]), 2 * own[i], 2) << "the next page, " << words[i];
+    // The wheel with Ctrl steps as the keys do.
+    const QPointF centre = view.viewport()->rect().center();
+    QWheelEvent wheel(centre, view.viewport()->mapToGlobal(centre), {}, {0, 120}, Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view.viewport(), &wheel);
+    EXPECT_EQ(view.zoomPercent(), 250);
     QTest::keyClick(&view, Qt::Key_0, Qt::ControlModifier);
     for (std::size_t i = 0; i < std::size(words); ++i)
         EXPECT_EQ(fontAt(words[i]), own[i]) << "back at the page's own size, " << words[i];
@@ -506,8 +513,8 @@ struct PageStructure : Links {
     {
         writeFile(
             folder / "structure.htm",
-            "<html dir=\"rtl\"><head><meta charset=\"utf-8\"></head><body>"
-            "<h1>مؤلفات الشيخ</h1>"
+            "<html dir=\"rtl\"><head><meta charset=\"utf-8\"><title>المؤلفات</title></head><body>"
+            "<p><img src=\"ornament.png\" alt=\"\"></p><h1>مؤلفات الشيخ</h1>"
             "<p>انظر <a href=\"#part2\">الباب <b>الثاني</b></a> أو <a href=\"https://example.org/\">الفهرس</a>.</p>"
             "<table><tr><td>الاسم</td><td>سليمان</td></tr><tr><td>المولد</td><td>1942</td></tr></table>"
             "<h2><a name=\"part2\"></a>الباب الثاني</h2><p>" +
@@ -543,9 +550,10 @@ TEST_F(PageStructure, ThePageReachesAScreenReaderAsHeadingsLinksAndTables)
         "  heading الباب الثاني",
         "  paragraph ",
     };
-    EXPECT_EQ(tree(), expected) << tree().join('\n').toStdString();
+    EXPECT_EQ(tree(), expected) << tree().join('\n').toStdString() << "; a picture alone is not a paragraph";
 
     QAccessibleInterface* page = QAccessible::queryAccessibleInterface(&view);
+    EXPECT_EQ(page->text(QAccessible::Description), QString::fromUtf8("المؤلفات")) << "the page's title";
     QAccessibleInterface* table = page->child(2);
     ASSERT_NE(table->tableInterface(), nullptr);
     EXPECT_EQ(table->tableInterface()->rowCount(), 2);
@@ -560,7 +568,9 @@ TEST_F(PageStructure, ThePageReachesAScreenReaderAsHeadingsLinksAndTables)
     ASSERT_NE(paragraph->textInterface(), nullptr);
     EXPECT_EQ(paragraph->textInterface()->text(0, paragraph->textInterface()->characterCount()),
               QString::fromUtf8("انظر الباب الثاني أو الفهرس."));
-    EXPECT_EQ(page->textInterface()->text(0, 12), QString::fromUtf8("مؤلفات الشيخ"));
+    const int heading = page->child(0)->textInterface()->characterCount();
+    EXPECT_EQ(page->textInterface()->text(2, 2 + heading), QString::fromUtf8("مؤلفات الشيخ"))
+        << "the page's whole text, positions as the view counts them";
 
     // A new page is a new tree.
     view.navigate(qpath(folder / "other.htm"));

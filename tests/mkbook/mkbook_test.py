@@ -142,7 +142,7 @@ class Output(unittest.TestCase):
         folder = pathlib.Path(tempfile.mkdtemp())
         source = folder / "1.txt"
         # U+263A has no byte in code page 1256: written as an escape, for the book check to refuse.
-        source.write_text("# عنوان {1}\n\nمتن \u263a\n", encoding="utf-8")
+        source.write_text("# عنوان {1}\n\nمتن \u263a *مائل*\n", encoding="utf-8")
         out = folder / "out" / "trial1.rtf"
         subprocess.run([sys.executable, str(MKBOOK), str(source), str(out)], check=True)
         rtf = out.read_bytes().decode("ascii")
@@ -150,7 +150,8 @@ class Output(unittest.TestCase):
         self.assertIn("\\b \\'da\\'e4\\'e6\\'c7\\'e4 \\{1\\}\\b0\\par", rtf.replace("\\fs28 ", "\\fs28 \\b "))
         self.assertIn("\\u9786?", rtf)
         self.assertEqual(json.loads(out.with_suffix(".json").read_text(encoding="utf-8")),
-                         [{"line": 1, "text": "عنوان {1}"}, {"line": 3, "text": "متن \u263a"}])
+                         [{"line": 1, "text": "عنوان {1}", "kind": "heading", "bold": [[0, 9]], "italic": []},
+                          {"line": 3, "text": "متن \u263a مائل", "kind": "body", "bold": [], "italic": [[6, 10]]}])
 
     def test_the_shipped_sections_are_what_their_sources_make(self):
         sources = sorted((ROOT / "assets" / "book" / "source").glob("*.txt"))

@@ -126,10 +126,17 @@ TEST_P(PrintServerFault, IsToldWithinTheLimitWhileTheWindowsGoOn)
         EXPECT_GE(window.paints, 10) << "the window was not painted during the wait";
     }
 
-    // Nothing goes on reading from the server once the reader has been told.
-    const long long sent = server.bytesSent();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(server.bytesSent(), sent) << "the answer is still being read";
+    // Nothing goes on reading from the server once the reader has been told: what the server
+    // had under way when the connection closed may still count, and then the sending stops.
+    const auto stillSending = [&] {
+        const long long sent = server.bytesSent();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return server.bytesSent() != sent;
+    };
+    bool sending = true;
+    for (int round = 0; round < 10 && sending; ++round)
+        sending = stillSending();
+    EXPECT_FALSE(sending) << "the answer is still being read";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -808,8 +808,29 @@ def convert(source, strict=True):
     return write_rtf(paragraphs, source, strict), paragraphs
 
 
+def emphasis_spans(paragraph):
+    """Where the paragraph shows bold and where italic: [start, end) pairs in UTF-16 units of its
+    text, as the book check counts. A heading is bold whole."""
+    spans = {"bold": [], "italic": []}
+    at = 0
+    for text, bold, italic in paragraph.runs:
+        end = at + len(text.encode("utf-16-le")) // 2
+        for name, on in (("bold", bold or paragraph.kind in (HEADING, SUBHEADING)), ("italic", italic)):
+            if not on:
+                continue
+            if spans[name] and spans[name][-1][1] == at:
+                spans[name][-1][1] = end
+            else:
+                spans[name].append([at, end])
+        at = end
+    return spans
+
+
 def text_map(paragraphs):
-    return json.dumps([{"line": p.line, "text": p.text()} for p in paragraphs], ensure_ascii=False, indent=0)
+    """Each paragraph's source line, text, kind and emphasis, for the book check to hold the
+    section the program reads to."""
+    return json.dumps([{"line": p.line, "text": p.text(), "kind": p.kind, **emphasis_spans(p)} for p in paragraphs],
+                      ensure_ascii=False, indent=0)
 
 
 def convert_one(source, output):
