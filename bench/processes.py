@@ -1,51 +1,33 @@
 #!/usr/bin/env python3
 """processes.py RTFTEXT OUTDIR: times rtftext, `unrtf --text` and `pandoc -f rtf -t plain` as whole
 processes on every section and on books 1, 10 and 100 times ours, and writes OUTDIR/processes.json
-(median wall time of each, in milliseconds)."""
+(median wall time of each, in milliseconds, as hyperfine takes it)."""
 import json
 import os
 import pathlib
-import shutil
-import statistics
+import shlex
 import subprocess
 import sys
-import time
+import tempfile
 
 ROOT = pathlib.Path(__file__).resolve().parents[1]
 SECTIONS = 5
 
 
-def elapsed_ms(command: list[str]) -> float:
-    """From the spawn to the reaped exit: posix_spawn and waitpid, without the pipes and objects a
-    subprocess.run() adds, which weigh on a process of a millisecond and not on one of ten."""
-    program = shutil.which(command[0])
-    if program is None:
-        raise FileNotFoundError(command[0])
-    with open(os.devnull, "wb") as null:
-        start = time.perf_counter()
-        pid = os.posix_spawn(program, command, os.environ,
-                             file_actions=[(os.POSIX_SPAWN_DUP2, null.fileno(), 1),
-                                           (os.POSIX_SPAWN_DUP2, null.fileno(), 2)])
-        _, status = os.waitpid(pid, 0)
-        taken = (time.perf_counter() - start) * 1000
-    if os.waitstatus_to_exitcode(status) != 0:
-        raise subprocess.CalledProcessError(os.waitstatus_to_exitcode(status), command)
-    return taken
-
-
-def timed(commands: dict[str, list[str]], runs: dict[str, int]) -> dict[str, float]:
-    """The median wall time of each command. One untimed run first of each timed more than once, so
-    that no figure pays for a cold cache; then the commands take turns, so that a load that comes and
-    goes on a shared machine falls on each of them alike and the ratios between them hold."""
-    for name, command in commands.items():
-        if runs[name] > 1:
-            elapsed_ms(command)
-    times: dict[str, list[float]] = {name: [] for name in commands}
-    for turn in range(max(runs.values())):
-        for name, command in commands.items():
-            if turn < runs[name]:
-                times[name].append(elapsed_ms(command))
-    return {name: statistics.median(taken) for name, taken in times.items()}
+def timed(command: list[str], runs: int | None) -> float:
+    """The median wall time of one command, as hyperfine measures it: spawned without a shell, its
+    output to /dev/null, after three untimed runs, as many runs as fill three seconds and at least ten
+    (exactly `runs` when that is given, for a slow command). Each command is timed on its own,
+    none beside another: a process of a millisecond timed in turns with runs of a fifth of a second
+    pays for what those leave behind (caches, frequency), which is not its own cost."""
+    with tempfile.NamedTemporaryFile(suffix=".json") as report:
+        if runs is None:
+            counts = ["--warmup", "3"]
+        else:
+            counts = ["--runs", str(runs)] + (["--warmup", "1"] if runs > 1 else [])
+        subprocess.run(["hyperfine", "-N", "--style", "none", *counts, "--export-json", report.name,
+                        shlex.join(command)], check=True, stdout=subprocess.DEVNULL)
+        return json.loads(pathlib.Path(report.name).read_text())["results"][0]["median"] * 1000
 
 
 def readers(rtftext: str) -> dict[str, list[str]]:
@@ -62,19 +44,21 @@ def main() -> int:
         return 2
     rtftext, outdir = sys.argv[1], pathlib.Path(sys.argv[2])
     outdir.mkdir(parents=True, exist_ok=True)
-    inputs = [(f"section {n}", ROOT / "assets" / "book" / f"trial{n}.rtf", 15) for n in range(1, SECTIONS + 1)]
-    for times, runs in ((1, 9), (10, 5), (100, 3)):
+    inputs = [(f"section {n}", ROOT / "assets" / "book" / f"trial{n}.rtf") for n in range(1, SECTIONS + 1)]
+    for times in (1, 10, 100):
         book = outdir / f"book{times}x.rtf"
         subprocess.run([sys.executable, str(ROOT / "tools" / "bigbook" / "bigbook.py"), str(times), str(book)],
                        check=True)
-        inputs.append((f"book {times}x", book, runs))
+        inputs.append((f"book {times}x", book))
     results = []
-    for label, path, runs in inputs:
-        commands = {reader: command + [str(path)] for reader, command in readers(rtftext).items()}
-        # pandoc takes seconds a run on the big books; one run is figure enough beside it.
-        counts = {reader: 1 if reader == "pandoc" and path.stat().st_size > 1 << 20 else runs for reader in commands}
-        for reader, ms in timed(commands, counts).items():
-            results.append({"name": f"{reader} {label}", "ms": ms, "runs": counts[reader], "bytes": path.stat().st_size})
+    for label, path in inputs:
+        for reader, command in readers(rtftext).items():
+            # pandoc takes seconds a run on the big books, a minute and more on the biggest: a few
+            # runs are figure enough beside it.
+            big = path.stat().st_size > 1 << 20
+            runs = (1 if path.stat().st_size > 10 << 20 else 3) if reader == "pandoc" and big else None
+            ms = timed(command + [str(path)], runs)
+            results.append({"name": f"{reader} {label}", "ms": ms, "bytes": path.stat().st_size})
             print(f"{reader:8} {label:10} {ms:9.2f} ms", file=sys.stderr)
     (outdir / "processes.json").write_text(json.dumps(results, indent=1))
     return 0

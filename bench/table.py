@@ -10,14 +10,20 @@ import sys
 
 # (figure, floor, target ratio figure/floor or None): lower is better.
 FLOORS = [
-    ("WholeBookSearch/rare_term", "SearchFloor/rare_term", 4.0),
-    ("WholeBookSearch/common_word", "SearchFloor/common_word", 4.0),
-    ("WholeBookSearch/letter_to_the_cap", "SearchFloor/letter_to_the_cap", 4.0),
+    ("WholeBookSearch/rare_term", "SearchFloor/rare_term", 2.0),
+    ("WholeBookSearch/common_word", "SearchFloor/common_word", 2.0),
+    ("WholeBookSearch/letter_to_the_cap", "SearchFloor/letter_to_the_cap", 3.0),
     ("InflateAndReadSection", "InflateSection", None),
-    ("OpenSection/largest", "UnpackAndRead/largest", 5.0),
+    ("OpenSection/largest", "ShowSectionAgain", 2.0),
+    ("OpenSearchHit", "ShowSectionAgain", 2.0),
+    ("OpenSection/largest", "UnpackAndRead/largest", None),
+    ("OpenSectionBeforeLaidOutAhead", "UnpackAndRead/largest", None),
     ("OpenSection/times_100", "UnpackAndRead/times_100", None),
-    ("OpenSearchHit", "UnpackAndRead/largest", None),
 ]
+# An information page to its first paint: within this many milliseconds, or this many times a
+# bare QTextBrowser showing it, whichever is less.
+PAGE_LIMIT_MS = 8.0
+PAGE_PEER_TARGET = 2.0
 # (label, figure, floor taken off it or None, limit in ms or None, counter that must stay 0 or None).
 LIMITS = [
     ("OpenSection/times_100 beyond unpacking and reading", "OpenSection/times_100", "UnpackAndRead/times_100",
@@ -32,7 +38,7 @@ GROWTH = [
     ("ReadBook/100x", "ReadBook/1x"),
 ]
 # Start-up to the painted splash may cost at most this many times the bare Qt window's.
-STARTUP_TARGET = 1.25
+STARTUP_TARGET = 1.15
 # Peak resident memory with every window and section opened stays under this many megabytes.
 PEAK_MEMORY_TARGET_MB = 60.0
 INPUTS = [f"section {n}" for n in range(1, 6)] + ["book 1x", "book 10x", "book 100x"]
@@ -79,6 +85,14 @@ def rows(outdir: pathlib.Path) -> list[dict]:
                         "cpu_ratio": medians[figure]["cpu_ms"] / medians[floor]["cpu_ms"],
                         "lines": medians[figure]["lines"]})
     out.extend(limit_rows(medians))
+    for page in (1, 2, 3):
+        ours, bare = medians.get(f"ShippedPage/{page}"), medians.get(f"BareBrowser/{page}")
+        if ours and bare:
+            limit = min(PAGE_LIMIT_MS, PAGE_PEER_TARGET * bare["ms"])
+            out.append({"figure": f"ShippedPage/{page}", "ms": ours["ms"], "against": f"BareBrowser/{page}",
+                        "against_ms": bare["ms"], "ratio": ours["ms"] / bare["ms"], "kind": "the peer",
+                        "target": limit, "target_text": f"≤ {limit:.3g} ms", "met": ours["ms"] <= limit,
+                        "cpu_ratio": ours["cpu_ms"] / bare["cpu_ms"]})
     for figure, smaller in GROWTH:
         if figure in medians and smaller in medians:
             big, small = medians[figure]["ms"], medians[smaller]["ms"]

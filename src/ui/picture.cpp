@@ -6,6 +6,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSysInfo>
 
 #include <jpeglib.h>
 
@@ -41,19 +42,22 @@ void emitMessage(j_common_ptr info, int level)
 // Four-colour pictures (print artwork, or a picture saved by a print-minded editor) come as ink
 // amounts. Adobe's writers store them inverted (255 is no ink) and say so with their marker;
 // without the marker, 0 is no ink.
-void cmykToRgb(const JSAMPLE* cmyk, unsigned char* rgb, JDIMENSION width, bool inverted)
+void cmykToRgb(const JSAMPLE* cmyk, QRgb* pixels, JDIMENSION width, bool inverted)
 {
-    const auto times = [](int a, int b) { return static_cast<unsigned char>((a * b + 127) / 255); };
-    for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
+    const auto times = [](int a, int b) { return (a * b + 127) / 255; };
+    for (JDIMENSION x = 0; x < width; ++x, cmyk += 4) {
         const int c = inverted ? cmyk[0] : 255 - cmyk[0];
         const int m = inverted ? cmyk[1] : 255 - cmyk[1];
         const int y = inverted ? cmyk[2] : 255 - cmyk[2];
         const int k = inverted ? cmyk[3] : 255 - cmyk[3];
-        rgb[0] = times(c, k);
-        rgb[1] = times(m, k);
-        rgb[2] = times(y, k);
+        pixels[x] = qRgb(times(c, k), times(m, k), times(y, k));
     }
 }
+
+// libjpeg-turbo writes the pixels as Qt's 32-bit RGB holds them in memory, opaque, so that the
+// picture is painted as it is: a picture of three bytes a pixel is converted on every paint, on
+// Qt's worker threads, which costs more in waking them than in the converting.
+constexpr J_COLOR_SPACE kQtRgb32 = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRA : JCS_EXT_ARGB;
 
 }  // namespace
 
@@ -83,12 +87,11 @@ QImage decodeJpeg(std::span<const unsigned char> bytes, std::string_view name)
         errorExit(reinterpret_cast<j_common_ptr>(&info));
     // libjpeg turns YCCK into CMYK but not either into RGB: that step is ours.
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-    info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    info.out_color_space = cmyk ? JCS_CMYK : kQtRgb32;
     jpeg_start_decompress(&info);
-    if (info.output_components != (cmyk ? 4 : 3))
+    if (info.output_components != 4)
         errorExit(reinterpret_cast<j_common_ptr>(&info));
-    image =
-        new QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height), QImage::Format_RGB888);
+    image = new QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height), QImage::Format_RGB32);
     // In libjpeg's own pool, so a jump out of the decoder frees it with the rest.
     JSAMPARRAY inks =
         cmyk ? (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, info.output_width * 4, 1)
@@ -98,7 +101,7 @@ QImage decodeJpeg(std::span<const unsigned char> bytes, std::string_view name)
         JSAMPROW row = cmyk ? inks[0] : line;
         jpeg_read_scanlines(&info, &row, 1);
         if (cmyk)
-            cmykToRgb(row, line, info.output_width, info.saw_Adobe_marker);
+            cmykToRgb(row, reinterpret_cast<QRgb*>(line), info.output_width, info.saw_Adobe_marker);
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
