@@ -87,6 +87,38 @@ int unicodeSkip(const Token& token)
     return token.hasParameter ? std::max(token.parameter, 0) : 1;
 }
 
+// Word processors set Arabic and Hebrew letters in the associated bold and italic (\ab, \ai) by
+// their script, whichever direction word came last: LibreOffice writes \rtlch\ab \ltrch\loch
+// before Arabic text. Text after \ltrch whose associated bold or italic differs from the plain
+// ones is split into runs by script.
+bool splitsByScript(const CharState& c)
+{
+    return c.direction == Direction::LeftToRight && ((c.assocBold != kUnset && (c.assocBold != 0) != c.bold) ||
+                                                     (c.assocItalic != kUnset && (c.assocItalic != 0) != c.italic));
+}
+
+// The state right-to-left script is set in: the associated bold and italic where stated.
+CharState inRightToLeftScript(CharState c)
+{
+    if (c.assocBold != kUnset)
+        c.bold = c.assocBold != 0;
+    if (c.assocItalic != kUnset)
+        c.italic = c.assocItalic != 0;
+    return c;
+}
+
+// 1 for a letter of a right-to-left script, 0 for any other letter, -1 for what takes its
+// neighbours' (spaces, digits, punctuation).
+int scriptSide(char16_t c)
+{
+    if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF))
+        return 1;
+    if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+        (c >= 0x00C0 && c < 0x0590 && c != 0x00D7 && c != 0x00F7))
+        return 0;
+    return -1;
+}
+
 int fontSize(int parameter)
 {
     return parameter > 0 ? std::min(parameter, kMaxFontSize) : kDefaultFontSize;
@@ -276,6 +308,7 @@ private:
     void emitBytes(std::string_view bytes);
     void flushSurrogate();
     std::u16string& runForText();
+    void splitByScript(std::size_t from);
     std::uint32_t formatOf(const CharState& chars);
     std::uint32_t paragraphFormatOf(const ParagraphFormat& format);
     std::uint32_t colorOf(int number) const;
@@ -757,6 +790,8 @@ void Reader::emit(char16_t c)
         pendingHigh_ = 0;
     }
     text.push_back(isLowSurrogate(c) ? kReplacement : c);
+    if (splitsByScript(state().chars))
+        splitByScript(text.size() - 1);
 }
 
 void Reader::emitBytes(std::string_view bytes)
@@ -778,6 +813,31 @@ void Reader::emitBytes(std::string_view bytes)
             *out++ = byte < 0x80 ? byte : upper[byte - 0x80];
     }
     text.resize(static_cast<std::size_t>(out - text.data()));
+    if (splitsByScript(state().chars))
+        splitByScript(start);
+}
+
+// The text from `from` on, in the current run, split where its script changes between the run's
+// format and the one right-to-left script takes.
+void Reader::splitByScript(std::size_t from)
+{
+    Flow& f = flow();
+    const std::uint32_t plain = f.runKeyFormat;
+    const std::uint32_t script = formatOf(inRightToLeftScript(state().chars));
+    std::uint32_t current = f.runs.back().format;
+    for (std::size_t at = from; at < f.text.size(); ++at) {
+        const int side = scriptSide(f.text[at]);
+        const std::uint32_t wanted = side == 1 ? script : plain;
+        if (side < 0 || wanted == current)
+            continue;
+        if (f.runs.back().start == at)
+            f.runs.back().format = wanted;
+        else
+            f.runs.push_back(Run{static_cast<std::uint32_t>(at), wanted});
+        current = wanted;
+    }
+    // Text that follows in the same state goes on in the run this ended in, as spaces and digits
+    // do; a letter of the other script splits it again.
 }
 
 void Reader::flushSurrogate()

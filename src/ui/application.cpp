@@ -61,8 +61,9 @@ void Application::activated(Form* form)
     Form* top = topForm();
     if (minimized_ || !top || top == form || !top->isEnabled())
         return;
-    top->raise();
-    top->activateWindow();
+    // The window manager raised the activated window over the others, after a restore too: all
+    // of them go back as they were stacked, not only the top one.
+    restack();
 }
 
 int Application::run()
@@ -104,8 +105,13 @@ void Application::restore()
         if (form->isMinimized())
             form->showNormal();
     }
-    // Whichever entry restored the program, the windows come back stacked as they were, the top
-    // one (the modal window, or the book window shown over it) taking input.
+    restack();
+}
+
+// The windows as they were stacked, the top one (the modal window, or the book window shown over
+// it) taking input: after a restore, whichever entry it came through.
+void Application::restack()
+{
     for (Form* form : stacking_)
         form->raise();
     if (Form* top = topForm())
@@ -118,10 +124,7 @@ void Application::comeForward()
         restore();
         return;
     }
-    for (Form* form : stacking_)
-        form->raise();
-    if (Form* top = topForm())
-        top->activateWindow();
+    restack();
 }
 
 QString applicationTitle()

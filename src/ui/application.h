@@ -38,7 +38,7 @@ public:
     void bringToFront(Form* form);
     void withdraw(Form* form);
     // A window below the top one was activated (a task-bar entry, the window manager's choice
-    // after a restore): the top one stays in front and keeps the input.
+    // after a restore): the windows stay stacked as they were, the top one keeping the input.
     void activated(Form* form);
 
     void minimize();
@@ -49,6 +49,8 @@ public:
     bool minimized() const { return minimized_; }
 
 private:
+    void restack();
+
     std::vector<Form*> forms_;
     std::vector<Form*> stacking_;
     bool minimized_ = false;

@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -174,10 +175,11 @@ void RichView::ensureDocument()
     // Only the paragraphs of the first screen go in before the view lays them out and paints;
     // the rest follow from the event loop, a slice at a time, each laid out as it goes in.
     prepared.appendParagraphs(prepared.paragraphsReaching(kFirstScreenCharacters));
-    QTextDocument* previous = document();
+    // The control deletes its own first document as it lets it go: held so, it reads as gone.
+    const QPointer<QTextDocument> previous = document();
     if (prepared.document() != previous) {
         setDocument(prepared.document());
-        retire(previous);
+        retire(previous.data());
     }
     verticalScrollBar()->setValue(0);
     const QAbstractTextDocumentLayout* layout = prepared.document()->documentLayout();

@@ -182,6 +182,10 @@ const Broken kBroken[] = {
      },
      "p/page.htm:5: the page has \"漢\" (U+6F22), which none of the page view's faces (Amiri, Scheherazade, "
      "KacstBook) has\n"},
+    {"a windows-1256 page referring to a character no page face has",
+     [](BookCheck& t) { replaceIn(t.folder / "p/page.htm", "<body>", "<body>&#1633;&#x6f22;"); },
+     "p/page.htm:5: the page refers to \"漢\" (U+6F22), which none of the page view's faces (Amiri, Scheherazade, "
+     "KacstBook) has\n"},
     {"a UTF-8 page with a line that is not",
      [](BookCheck& t) {
          write(t.folder / "p/page.htm", "<html>\n<head><meta charset=\"utf-8\"></head>\n<body>\xD9</body></html>\n");

@@ -169,7 +169,15 @@ INSTANTIATE_TEST_SUITE_P(
                "\"file\" names ../p/one.htm, which is outside", 41},
         Broken{"OutsideFolderThatIsNoFolder",
                replaced(kValid, "\"../elsewhere\"]", "\"../elsewhere\", \"../nowhere\"]"),
-               "the outside folder \"../nowhere\" is not a folder", 47}),
+               "the outside folder \"../nowhere\" is not a folder", 47},
+        Broken{"MaintainerWithoutAddress", kValid + "\n[package]\nmaintainer = \"Dar al-Hibr\"\n",
+               "\"maintainer\" must be a name and an address", 50},
+        Broken{"HomepageNotHttps", kValid + "\n[package]\nhomepage = \"http://hibr.example.net\"\n",
+               "\"homepage\" must be an https:// address", 50},
+        Broken{"ScreenshotWithoutItsArabicCaption",
+               kValid +
+                   "\n[package]\nscreenshots = [{ image = \"https://hibr.example.net/a.png\", caption_en = \"A\" }]\n",
+               "missing key \"caption_ar\"", 50}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Description, RefusesALinkInItsFolderToAFileOutsideIt)

@@ -58,6 +58,9 @@ for expected in '<p>The Ink Notebook &amp; its &lt;notes&gt;.</p>' '<url type="h
     '<keyword>حبر</keyword>' '<caption xml:lang="ar">القائمة</caption>' '<developer_name>دار الحبر الصغيرة</developer_name>'; do
     grep -qF "$expected" "$metainfo" || fail "the metainfo has no $expected"
 done
+grep -qxF 'Keywords=ebook;book;reading;Arabic;حبر;ink;' "$work/out/share/applications/org.kitab.daftar.desktop" \
+    || fail "the desktop entry does not carry the book's keywords"
+desktop-file-validate "$work/out/share/applications/org.kitab.daftar.desktop" || fail "the desktop entry is refused"
 plain=$work/plain/share/metainfo/org.kitab.daftar.metainfo.xml
 appstreamcli validate --no-net "$plain" || fail "the metainfo of a book without [package] is refused"
 grep -qF '<p>Pen &amp; Ink &lt;1&gt; carries one Arabic book, «دفتر الحبر» by أحمد بن يوسف الوراق' "$plain" \

@@ -35,6 +35,11 @@ echo "$lintian_out"
 grep -q '^E:' <<<"$lintian_out" && fail "lintian reports errors"
 # Printing loads libcups when it is first needed; nothing but this line makes apt install it.
 dpkg-deb -f "$deb" Depends | grep -Eq '(^|, )libcups2([ ,]|$)' || fail "the package does not depend on libcups2"
+# The program is Arabic only with Qt's own texts translated.
+dpkg-deb -f "$deb" Depends | grep -Eq '(^|, )qt6-translations-l10n([ ,]|$)' || fail "the package does not need Qt's translations"
+# What the package says is the book's description's; no made-up address.
+! dpkg-deb -f "$deb" Homepage | grep -q . || fail "the package names a homepage the book has not"
+dpkg-deb -f "$deb" Description | grep -qF 'Arabic e-book on the manners of reading' || fail "the package's summary is not the book's"
 
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null 2>&1 || fail "apt could not install $deb"
 installed=1

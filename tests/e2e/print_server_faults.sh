@@ -18,6 +18,8 @@ clipboard_answers() { timeout 1 xclip -o -selection clipboard -t UTF8_STRING >/d
 print_with_server() {
     local fault=$1 address
     coproc SERVER { exec "$server" "$fault"; }
+    local server_pid=$SERVER_PID
+    at_exit kill "$server_pid"
     read -r address <&"${SERVER[0]}" || fail "the $fault print server did not start"
     start_program env CUPS_SERVER="$address" "$kitab"
     open_menu_by_click
@@ -49,8 +51,8 @@ print_with_server() {
     sleep 0.3
     click_in "$menu" 620 17      # close: the farewell
     expect_clean_exit 4
-    kill "$SERVER_PID"
-    wait "$SERVER_PID" 2>/dev/null || true
+    kill "$server_pid"
+    wait "$server_pid" 2>/dev/null || true
 }
 
 for fault in silent endless-headers endless-body garbage; do

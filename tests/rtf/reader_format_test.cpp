@@ -173,6 +173,52 @@ TEST(ReaderRuns, RightToLeftVariantsCountInRightToLeftText)
     EXPECT_EQ(text::toUtf8(rtf::read(fonts + "\\rtlch\\'c7\\ltrch\\'c7}").plainText()), "\u0627\u00C7");
 }
 
+// Word processors set Arabic letters in the associated bold and italic whichever direction word
+// came last, as LibreOffice writes them (\rtlch\ab \ltrch\loch); Latin letters keep the plain ones.
+TEST(ReaderRuns, ArabicLettersTakeTheAssociatedBoldAndItalicAfterLtrch)
+{
+    struct Shown {
+        std::string text;
+        bool bold;
+        bool italic;
+        bool operator==(const Shown&) const = default;
+    };
+    const auto runsOf = [](const std::string& body) {
+        const rtf::Document doc = rtf::read("{\\rtf1\\ansi\\ansicpg1256 " + body + "}");
+        std::vector<Shown> runs;
+        for (const rtf::RunView run : doc.runsOf(0)) {
+            if (!runs.empty() && runs.back().bold == run.format.bold && runs.back().italic == run.format.italic)
+                runs.back().text += text::toUtf8(run.text);
+            else
+                runs.push_back({text::toUtf8(run.text), run.format.bold, run.format.italic});
+        }
+        return runs;
+    };
+    const struct {
+        const char* what;
+        std::string body;
+        std::vector<Shown> expected;
+    } cases[] = {
+        {"LibreOffice's complex-script bold and italic",
+         "{\\rtlch\\ab\\ai \\ltrch\\loch \\'c8\\'c7\\'d1\\'d2 Qt \\u1576?}",
+         {{"بارز ", true, true}, {"Qt ", false, false}, {"ب", true, true}}},
+        {"the same in \\u escapes, a character at a time",
+         "{\\rtlch\\ab \\ltrch\\loch \\u1576?\\u1575? x}",
+         {{"با ", true, false}, {"x", false, false}}},
+        {"complex-script bold off under a plain bold",
+         "{\\b\\rtlch\\ab0 \\ltrch \\'c8\\'c7 Qt}",
+         {{"با ", false, false}, {"Qt", true, false}}},
+        {"no associated word: the plain bold for all text", "{\\b \\'c8\\'c7 Qt}", {{"با Qt", true, false}}},
+        {"the text after the group as it was",
+         "{\\rtlch\\ab \\ltrch \\'c8}\\'c7",
+         {{"ب", true, false}, {"ا", false, false}}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<Shown> got = runsOf(c.body);
+        EXPECT_TRUE(got == c.expected) << c.what;
+    }
+}
+
 struct Para {
     Align align;
     Direction direction;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFontInfo>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <QSet>
 #include <QString>
 #include <QStringDecoder>
@@ -103,6 +104,28 @@ void checkUnicodeText(const std::filesystem::path& file, const QByteArray& page,
     }
 }
 
+// A windows-1256 page carries what the code page lacks as numeric character references, which
+// the page view reads as the characters: each must be one it can show.
+void checkReferences(const std::filesystem::path& file, const QByteArray& page, Findings& findings)
+{
+    static const QRegularExpression reference(QStringLiteral("&#(?:([0-9]{1,7})|[xX]([0-9a-fA-F]{1,6}));"));
+    const QString text = QString::fromLatin1(page);
+    QSet<char32_t> told;
+    for (auto found = reference.globalMatch(text); found.hasNext();) {
+        const QRegularExpressionMatch match = found.next();
+        bool ok = false;
+        const uint code =
+            match.capturedLength(1) > 0 ? match.captured(1).toUInt(&ok) : match.captured(2).toUInt(&ok, 16);
+        const auto c = static_cast<char32_t>(code);
+        if (!ok || code > 0x10FFFF || told.contains(c) || canBeShown(c))
+            continue;
+        told.insert(c);
+        findings.add(file, lineAt(page, static_cast<std::size_t>(match.capturedStart())),
+                     "the page refers to " + describeCharacter(c) + ", which none of the page view's faces (" +
+                         faceNames() + ") has");
+    }
+}
+
 }  // namespace
 
 void checkPage(const bookdesc::Page& page, Findings& findings)
@@ -134,6 +157,8 @@ void checkPage(const bookdesc::Page& page, Findings& findings)
     }
     if (charset.encoding != text::PageEncoding::SingleByte)
         checkUnicodeText(file, bytes, charset, findings);
+    else
+        checkReferences(file, bytes, findings);
 }
 
 }  // namespace bookcheck

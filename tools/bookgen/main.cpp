@@ -193,7 +193,7 @@ int main(int argc, char** argv)
         writeIfChanged(out / "identity.cpp", identitySource(d));
         writeIfChanged(out / "manifest.cmake", manifest(d));
         writeIfChanged(out / "share" / "applications" / (id + ".desktop"),
-                       filled(readFile(argv[3]), d, desktopEscaped));
+                       filled(readFile(argv[3]), d, desktopEscaped, packagewords::desktopBlocks(d)));
         writeIfChanged(out / "share" / "metainfo" / (id + ".metainfo.xml"),
                        filled(readFile(argv[4]), d, xmlEscaped, packagewords::metainfoBlocks(d)));
         writeIfChanged(out / "package" / "manual.1", filled(readFile(argv[5]), d, asIs, packagewords::manualBlocks(d)));

@@ -153,6 +153,21 @@ std::map<std::string, std::string> metainfoBlocks(const bookdesc::Description& d
     return {{"@DESCRIPTION@", description}, {"@KEYWORDS@", keywords}, {"@URL@", url}, {"@SCREENSHOTS@", screenshots}};
 }
 
+std::map<std::string, std::string> desktopBlocks(const bookdesc::Description& d)
+{
+    std::string keywords;
+    for (const bookdesc::Text& keyword : d.package.keywords) {
+        for (const char c : keyword.value) {
+            if (c == ';' || c == '\\')
+                keywords += '\\';
+            if (c != '\n' && c != '\r')
+                keywords += c;
+        }
+        keywords += ';';
+    }
+    return {{"@KEYWORDS@", keywords}};
+}
+
 std::map<std::string, std::string> manualBlocks(const bookdesc::Description& d)
 {
     std::string description;

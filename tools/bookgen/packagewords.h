@@ -14,6 +14,9 @@ namespace packagewords {
 // plain values @SUMMARY_EN@, @SUMMARY_AR@, @DEVELOPER@ still to be escaped.
 std::map<std::string, std::string> metainfoBlocks(const bookdesc::Description& d);
 
+// The desktop entry's @KEYWORDS@: the book's keywords, each closed by ';'.
+std::map<std::string, std::string> desktopBlocks(const bookdesc::Description& d);
+
 // The manual page's words for @NAME@, @SUMMARY@, @DESCRIPTION@ (roff), @ENTRIES@ and
 // @LAST_ENTRY@, already escaped for roff.
 std::map<std::string, std::string> manualBlocks(const bookdesc::Description& d);
