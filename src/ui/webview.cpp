@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -237,6 +238,34 @@ bool flattenTooDeep(QTextDocument& document)
     return true;
 }
 
+// About a screen of a page: what is laid out before its first paint. Qt's own lazy layout stops
+// only every 2000 pixels, some four screens, each of whose Arabic lines is shaped first.
+constexpr int kFirstScreenCharacters = 1500;
+// How long one turn of the event loop spends laying out the rest.
+constexpr int kRevealSliceMs = 8;
+// The least a slice shows at a time, so that a table's cells go in together as far as can be.
+constexpr int kRevealStepCharacters = 400;
+
+bool atTopLevel(const QTextBlock& block)
+{
+    return QTextCursor(block).currentFrame() == block.document()->rootFrame();
+}
+
+// The paragraphs after about a screen are hidden, where nothing lays them out, from the first
+// paragraph of the page's own flow (not inside a table) past that length; where they start, or
+// -1 when the page is no longer.
+int holdBackBeyondFirstScreen(QTextDocument& page)
+{
+    QTextBlock from = page.findBlock(kFirstScreenCharacters);
+    while (from.isValid() && !atTopLevel(from))
+        from = from.next();
+    if (!from.isValid() || from == page.firstBlock())
+        return -1;
+    for (QTextBlock block = from; block.isValid(); block = block.next())
+        block.setVisible(false);
+    return from.position();
+}
+
 // A page's lines keep their shaped glyphs, so painting and scrolling do not shape the Arabic again.
 void keepShapedGlyphs(QTextDocument& page)
 {
@@ -281,6 +310,8 @@ WebView::WebView(QWidget* parent) : QTextBrowser(parent)
     setOpenLinks(false);
     setOpenExternalLinks(false);
     bindEvent(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) { followLink(link); });
+    revealTimer_.setInterval(0);
+    connect(&revealTimer_, &QTimer::timeout, this, &WebView::revealTimerTimer);
 }
 
 void WebView::navigate(const QString& path)
@@ -308,6 +339,8 @@ void WebView::navigate(const QString& path)
     page->setHtml(withTablesNestedAtMostCap(html));
     const std::optional<Qt::LayoutDirection> direction = applyDirection(*page, html);
     keepShapedGlyphs(*page);
+    revealTimer_.stop();
+    hiddenFrom_ = holdBackBeyondFirstScreen(*page);
     if (zoom_.percent() != 100)
         zoomDocument(*page, zoom_.percent());
     // The first document belongs to the text control, which deletes it when it is replaced.
@@ -354,6 +387,7 @@ void WebView::zoom(ZoomStep step)
 {
     if (!zoom_.apply(step))
         return;
+    revealAll();
     // The same place in the page stays in view, as far down it as it was.
     QScrollBar* bar = verticalScrollBar();
     const double down = bar->maximum() > 0 ? double(bar->value()) / bar->maximum() : 0.0;
@@ -361,8 +395,50 @@ void WebView::zoom(ZoomStep step)
     bar->setValue(qRound(down * bar->maximum()));
 }
 
+void WebView::paintEvent(QPaintEvent* event)
+{
+    QTextBrowser::paintEvent(event);
+    // The rest goes in once the first screen is up.
+    if (hiddenFrom_ >= 0 && !revealTimer_.isActive())
+        revealTimer_.start();
+}
+
+void WebView::revealTimerTimer()
+{
+    QElapsedTimer slice;
+    slice.start();
+    QTextDocument* page = document();
+    while (hiddenFrom_ >= 0 && slice.elapsed() < kRevealSliceMs) {
+        // Up to a paragraph of the page's own flow, so a table goes in whole.
+        QTextBlock block = page->findBlock(hiddenFrom_);
+        int end = hiddenFrom_;
+        for (; block.isValid() && (end - hiddenFrom_ < kRevealStepCharacters || !atTopLevel(block));
+             block = block.next()) {
+            block.setVisible(true);
+            end = block.position() + block.length();
+        }
+        page->markContentsDirty(hiddenFrom_, end - hiddenFrom_);
+        hiddenFrom_ = block.isValid() ? block.position() : -1;
+    }
+    if (hiddenFrom_ < 0)
+        revealTimer_.stop();
+}
+
+void WebView::revealAll()
+{
+    if (hiddenFrom_ < 0)
+        return;
+    QTextDocument* page = document();
+    for (QTextBlock block = page->findBlock(hiddenFrom_); block.isValid(); block = block.next())
+        block.setVisible(true);
+    page->markContentsDirty(hiddenFrom_, page->characterCount() - hiddenFrom_);
+    hiddenFrom_ = -1;
+    revealTimer_.stop();
+}
+
 bool WebView::focusNextPrevChild(bool next)
 {
+    revealAll();
     const bool moved = QTextBrowser::focusNextPrevChild(next);
     const QTextCursor cursor = textCursor();
     if (moved && cursor.hasSelection() && cursor.charFormat().isAnchor())
@@ -372,6 +448,7 @@ bool WebView::focusNextPrevChild(bool next)
 
 void WebView::keyPressEvent(QKeyEvent* event)
 {
+    revealAll();
     if (const std::optional<ZoomStep> step = zoomStepForKey(event->key(), event->modifiers())) {
         zoom(*step);
         event->accept();
@@ -382,6 +459,7 @@ void WebView::keyPressEvent(QKeyEvent* event)
 
 void WebView::wheelEvent(QWheelEvent* event)
 {
+    revealAll();
     // Qt's own Ctrl+wheel would set the widget's font, which the page's sized text ignores.
     if (const std::optional<ZoomStep> step = zoomStepForWheel(*event)) {
         zoom(*step);
@@ -415,8 +493,10 @@ void WebView::followLink(const QUrl& link)
 {
     const QUrl target = page_.resolved(link);
     if (target.adjusted(QUrl::RemoveFragment) == page_) {
-        if (target.hasFragment())
+        if (target.hasFragment()) {
+            revealAll();
             scrollToAnchor(target.fragment());
+        }
         return;
     }
     // The reader's own browser opens what lies outside the page; a local file or any other scheme

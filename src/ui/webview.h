@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QString>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QUrl>
 
 #include "ui/zoom.h"
@@ -40,11 +41,16 @@ public:
     // Follows a link of the page as a click on it does.
     void openLink(const QUrl& link) { followLink(link); }
 
+    // Whether all of the page is laid out yet: a long page's first screen goes in before its
+    // first paint, the rest after it, a slice at a time.
+    bool pageComplete() const { return hiddenFrom_ < 0; }
+
 signals:
     // A link to the web or to mail was followed: the page stays, the address is for the desktop.
     void linkLeavesBook(const QUrl& address);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     // Tab moves from link to link; a screen reader hears of each.
@@ -59,7 +65,13 @@ private:
     // The direction the page's markup asks for, given to its text, its tables and its paragraphs.
     static std::optional<Qt::LayoutDirection> applyDirection(QTextDocument& page, const QString& html);
 
+    void revealTimerTimer();
+    // Everything still held back, laid out at once: for whatever reaches past the first screen.
+    void revealAll();
+
     QUrl page_;
+    QTimer revealTimer_;
+    int hiddenFrom_ = -1;  // where the paragraphs held back start; -1 when none is
     Zoom zoom_;
     int pageNumber_ = 0;
     QString folder_;  // canonical, with a trailing separator

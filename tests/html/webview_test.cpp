@@ -1,11 +1,13 @@
 // The web view: charsets, direction, what it reads from disk, and where its links lead.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QImage>
 #include <QRegularExpression>
@@ -203,6 +205,64 @@ TEST_F(View, AFileThatCannotBeReadIsAnErrorAndTheLastPageStays)
         }
         EXPECT_EQ(view.text(), shown);
     }
+}
+
+TEST_F(View, ALongPageShowsItsFirstScreenFirstAndAllOfItOnceTheLoopTurnsOrSomethingReachesPastIt)
+{
+    std::string html = "<html dir=\"rtl\"><head><meta charset=\"utf-8\"></head><body>"
+                       "<p><a href=\"#end\">إلى الآخر</a></p>";
+    for (int i = 0; i < 150; ++i)
+        html += "<p>فقرة " + std::to_string(i) + " من صفحة طويلة تقرأ على مهل حتى آخرها</p>";
+    html += "<table><tr><td>خلية أولى</td><td>خلية ثانية</td></tr></table>";
+    html += "<p><a name=\"end\"></a>الآخر</p></body></html>";
+    const std::filesystem::path page = testFolder / "long.htm";
+    writeFile(page, html);
+    window.show();
+    QCoreApplication::processEvents();
+    const auto wholeAndLaidOut = [this] {
+        for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next())
+            if (!block.isVisible() || block.layout()->lineCount() == 0)
+                return false;
+        return true;
+    };
+    const auto endInView = [this] {
+        const QTextCursor end =
+            view.document()->find(QString::fromUtf8("الآخر"), view.document()->characterCount() - 10);
+        return view.viewport()->rect().contains(view.cursorRect(end).center());
+    };
+
+    struct Reach {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Reach reaches[] = {
+        {"the link to the last paragraph", [this] { view.openLink(QUrl(QStringLiteral("#end"))); }},
+        {"End", [this] { QTest::keyClick(&view, Qt::Key_End); }},
+    };
+    for (const Reach& reach : reaches) {
+        SCOPED_TRACE(reach.what);
+        view.navigate(qpath(page));
+        view.viewport()->repaint();
+        ASSERT_FALSE(view.pageComplete()) << "only the first screen is laid out for the first paint";
+        EXPECT_TRUE(view.text().endsWith(QString::fromUtf8("الآخر"))) << "the text is the whole page's";
+        reach.act();
+        EXPECT_TRUE(view.pageComplete());
+        EXPECT_TRUE(endInView());
+    }
+
+    view.navigate(qpath(page));
+    QElapsedTimer clock;
+    clock.start();
+    while (!view.pageComplete() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(wholeAndLaidOut());
+    EXPECT_EQ(view.verticalScrollBar()->value(), 0) << "still at its top";
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+    EXPECT_TRUE(endInView()) << "the scroll bar reaches the end";
+    const QTextTable* table = qobject_cast<QTextTable*>(view.document()->rootFrame()->childFrames().value(0));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->cellAt(0, 0).firstCursorPosition().block().text(), QString::fromUtf8("خلية ثانية"))
+        << "a table held back is still mirrored";
 }
 
 TEST_F(View, ARightToLeftPageLaysOutEveryBlockFromTheRightUnlessItSaysOtherwise)
