@@ -13,7 +13,6 @@
 Program::Program(const content::Catalogue& catalogue, const content::WorkingDir& workdir)
     : catalogue_(catalogue), workdir_(workdir)
 {
-    skin::applyIcon(catalogue);
     // The first window made is the main window; the order is the one every window relies on.
     splash_ = std::make_unique<Tsplashf>(app_, catalogue, forms());
     afterFirstPaint(*splash_->Image1, [this] { splashPainted(); });
@@ -69,6 +68,9 @@ void Program::answerLaterCopies(const content::RunningCopy& copy)
 
 void Program::splashPainted()
 {
+    // Once the splash is up: decoding the icon's large picture costs the start about as much as
+    // decoding the splash, and a window shown without its icon gets it a moment later.
+    skin::applyIcon(catalogue_);
     if (quitOnFirstPaintAsked()) {
         reportPainted();
         app_.terminate();
