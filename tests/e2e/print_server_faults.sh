@@ -19,7 +19,7 @@ print_with_server() {
     local fault=$1 address
     coproc SERVER { exec "$server" "$fault"; }
     local server_pid=$SERVER_PID
-    at_exit kill "$server_pid"
+    at_exit "kill $server_pid 2>/dev/null"
     read -r address <&"${SERVER[0]}" || fail "the $fault print server did not start"
     start_program env CUPS_SERVER="$address" "$kitab"
     open_menu_by_click

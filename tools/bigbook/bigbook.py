@@ -1,11 +1,18 @@
 #!/usr/bin/env python3
-"""bigbook.py TIMES OUT: writes one RTF file holding the five sections' bodies TIMES times over,
+"""bigbook.py TIMES OUT: writes one RTF file holding the book's sections' bodies TIMES times over,
 under the sections' shared header, to measure how reading grows with the size of a book."""
 import pathlib
 import sys
 
 BOOK = pathlib.Path(__file__).resolve().parents[2] / "assets" / "book"
-SECTIONS = 5
+
+
+def sections() -> list[pathlib.Path]:
+    """The committed sections, trial1.rtf onwards, as many as the book has."""
+    found = sorted(BOOK.glob("trial*.rtf"), key=lambda path: int(path.stem[len("trial"):]))
+    if not found:
+        raise ValueError(f"no sections in {BOOK}")
+    return found
 
 
 def split(section: bytes) -> tuple[bytes, bytes]:
@@ -23,7 +30,7 @@ def main() -> int:
         print("usage: bigbook.py TIMES OUT", file=sys.stderr)
         return 2
     times = int(sys.argv[1])
-    parts = [split((BOOK / f"trial{n}.rtf").read_bytes()) for n in range(1, SECTIONS + 1)]
+    parts = [split(path.read_bytes()) for path in sections()]
     headers = {header for header, _ in parts}
     if len(headers) != 1:
         raise ValueError("the sections no longer share one header")
