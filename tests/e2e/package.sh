@@ -45,6 +45,7 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null 2>&1 || 
 installed=1
 [ "$(/usr/bin/kitab --version)" = "kitab $(dpkg-query -W -f='${Version}' kitab | cut -d- -f1)" ] \
     || fail "the installed program gives another version"
+bash "$source_dir/tests/app/run_path.sh" /usr/bin/kitab || fail "the installed program has a run path"
 # A PNG's width and height, as WIDTHxHEIGHT, from its header.
 png_size() { od -An -tu4 --endian=big -j16 -N8 "$1" | awk '{print $1 "x" $2}'; }
 for size in 48x48 64x64 128x128 256x256; do
