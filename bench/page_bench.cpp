@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "content/catalogue.h"
+#include "content/identity.h"
 #include "content/resources.h"
 #include "ui/webview.h"
 
@@ -84,13 +85,13 @@ void BareBrowser(benchmark::State& state)
 {
     showBare(state, writePage("bare.htm", shippedPage(static_cast<int>(state.range(0)))));
 }
-BENCHMARK(BareBrowser)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareBrowser)->DenseRange(1, content::pageCount())->Unit(benchmark::kMillisecond);
 
 void ShippedPage(benchmark::State& state)
 {
     show(state, writePage("shipped.htm", shippedPage(static_cast<int>(state.range(0)))));
 }
-BENCHMARK(ShippedPage)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShippedPage)->DenseRange(1, content::pageCount())->Unit(benchmark::kMillisecond);
 
 void NestedTables(benchmark::State& state)
 {

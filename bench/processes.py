@@ -11,7 +11,8 @@ import sys
 import tempfile
 
 ROOT = pathlib.Path(__file__).resolve().parents[1]
-SECTIONS = 5
+sys.path.insert(0, str(ROOT / "tools" / "bigbook"))
+from bigbook import sections  # noqa: E402  (the book's sections, as many as it has)
 
 
 def timed(command: list[str], runs: int | None) -> float:
@@ -44,7 +45,7 @@ def main() -> int:
         return 2
     rtftext, outdir = sys.argv[1], pathlib.Path(sys.argv[2])
     outdir.mkdir(parents=True, exist_ok=True)
-    inputs = [(f"section {n}", ROOT / "assets" / "book" / f"trial{n}.rtf") for n in range(1, SECTIONS + 1)]
+    inputs = [(f"section {n}", path) for n, path in enumerate(sections(), start=1)]
     for times in (1, 10, 100):
         book = outdir / f"book{times}x.rtf"
         subprocess.run([sys.executable, str(ROOT / "tools" / "bigbook" / "bigbook.py"), str(times), str(book)],

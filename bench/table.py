@@ -5,6 +5,7 @@ the ratio and the target."""
 import json
 import pathlib
 import platform
+import re
 import subprocess
 import sys
 
@@ -41,7 +42,6 @@ GROWTH = [
 STARTUP_TARGET = 1.15
 # Peak resident memory with every window and section opened stays under this many megabytes.
 PEAK_MEMORY_TARGET_MB = 60.0
-INPUTS = [f"section {n}" for n in range(1, 6)] + ["book 1x", "book 10x", "book 100x"]
 
 
 def peer_target(label: str, peer: str):
@@ -85,7 +85,8 @@ def rows(outdir: pathlib.Path) -> list[dict]:
                         "cpu_ratio": medians[figure]["cpu_ms"] / medians[floor]["cpu_ms"],
                         "lines": medians[figure]["lines"]})
     out.extend(limit_rows(medians))
-    for page in (1, 2, 3):
+    pages = sorted(int(name.split("/")[1]) for name in medians if re.fullmatch(r"ShippedPage/\d+", name))
+    for page in pages:
         ours, bare = medians.get(f"ShippedPage/{page}"), medians.get(f"BareBrowser/{page}")
         if ours and bare:
             limit = min(PAGE_LIMIT_MS, PAGE_PEER_TARGET * bare["ms"])
@@ -101,8 +102,10 @@ def rows(outdir: pathlib.Path) -> list[dict]:
                         "cpu_ratio": medians[figure]["cpu_ms"] / medians[smaller]["cpu_ms"]})
     processes_path = outdir / "processes.json"
     if processes_path.exists():
-        processes = {p["name"]: p["ms"] for p in json.loads(processes_path.read_text())}
-        for label in INPUTS:
+        process_rows = json.loads(processes_path.read_text())
+        processes = {p["name"]: p["ms"] for p in process_rows}
+        # In the order processes.py ran them: every section, then the bigger books.
+        for label in dict.fromkeys(row["name"].split(" ", 1)[1] for row in process_rows):
             ours = processes.get(f"rtftext {label}")
             for peer in ("unrtf", "pandoc"):
                 theirs = processes.get(f"{peer} {label}")
