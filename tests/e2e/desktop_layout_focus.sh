@@ -39,7 +39,7 @@ xmessage -name kitab-test-other "another program" 2>/dev/null &
 OTHER_PID=$!
 at_exit "kill $OTHER_PID 2>/dev/null"
 other=""
-for _ in $(seq 100); do
+for _ in $(seq 400); do  # up to 20 s: a loaded machine is slow to map a first client
     other=$(xdotool search --onlyvisible --classname "^kitab-test-other$" 2>/dev/null | head -n1) && [ -n "$other" ] && break
     sleep 0.05
 done
