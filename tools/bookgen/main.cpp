@@ -116,21 +116,6 @@ std::string manifest(const bookdesc::Description& d)
     return s.str();
 }
 
-std::string xmlEscaped(std::string_view text)
-{
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 // A desktop entry's value is one line; a backslash starts an escape.
 std::string desktopEscaped(std::string_view text)
 {
@@ -195,7 +180,7 @@ int main(int argc, char** argv)
         writeIfChanged(out / "share" / "applications" / (id + ".desktop"),
                        filled(readFile(argv[3]), d, desktopEscaped, packagewords::desktopBlocks(d)));
         writeIfChanged(out / "share" / "metainfo" / (id + ".metainfo.xml"),
-                       filled(readFile(argv[4]), d, xmlEscaped, packagewords::metainfoBlocks(d)));
+                       filled(readFile(argv[4]), d, packagewords::xmlEscaped, packagewords::metainfoBlocks(d)));
         writeIfChanged(out / "package" / "manual.1", filled(readFile(argv[5]), d, asIs, packagewords::manualBlocks(d)));
         writeIfChanged(out / "package" / "cpack.cmake", packagewords::cpackSettings(d));
     } catch (const std::exception& e) {

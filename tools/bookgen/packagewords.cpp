@@ -7,21 +7,6 @@ namespace packagewords {
 
 namespace {
 
-std::string xml(std::string_view text)
-{
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 // roff: a backslash is an escape, and a line opening with a dot or quote would be a request.
 std::string roff(std::string_view text)
 {
@@ -120,32 +105,47 @@ std::string cmake(std::string_view text)
 
 }  // namespace
 
+std::string xmlEscaped(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
 std::map<std::string, std::string> metainfoBlocks(const bookdesc::Description& d)
 {
     std::string description;
     for (const std::string& p : englishParagraphs(d))
-        description += "    <p>" + xml(p) + "</p>\n";
+        description += "    <p>" + xmlEscaped(p) + "</p>\n";
     for (const std::string& p : arabicParagraphs(d))
-        description += "    <p xml:lang=\"ar\">" + xml(p) + "</p>\n";
+        description += "    <p xml:lang=\"ar\">" + xmlEscaped(p) + "</p>\n";
     std::string keywords;
     if (!d.package.keywords.empty()) {
         keywords = "  <keywords>\n";
         for (const bookdesc::Text& keyword : d.package.keywords)
-            keywords += "    <keyword>" + xml(keyword.value) + "</keyword>\n";
+            keywords += "    <keyword>" + xmlEscaped(keyword.value) + "</keyword>\n";
         keywords += "  </keywords>\n";
     }
     const std::string url = d.package.homepage.value.empty()
                                 ? ""
-                                : "  <url type=\"homepage\">" + xml(d.package.homepage.value) + "</url>\n";
+                                : "  <url type=\"homepage\">" + xmlEscaped(d.package.homepage.value) + "</url>\n";
     std::string screenshots;
     if (!d.package.screenshots.empty()) {
         screenshots = "  <screenshots>\n";
         bool first = true;
         for (const bookdesc::Screenshot& shot : d.package.screenshots) {
             screenshots += first ? "    <screenshot type=\"default\">\n" : "    <screenshot>\n";
-            screenshots += "      <caption>" + xml(shot.captionEn.value) + "</caption>\n";
-            screenshots += "      <caption xml:lang=\"ar\">" + xml(shot.captionAr.value) + "</caption>\n";
-            screenshots += "      <image>" + xml(shot.image.value) + "</image>\n    </screenshot>\n";
+            screenshots += "      <caption>" + xmlEscaped(shot.captionEn.value) + "</caption>\n";
+            screenshots += "      <caption xml:lang=\"ar\">" + xmlEscaped(shot.captionAr.value) + "</caption>\n";
+            screenshots += "      <image>" + xmlEscaped(shot.image.value) + "</image>\n    </screenshot>\n";
             first = false;
         }
         screenshots += "  </screenshots>\n";

@@ -5,10 +5,14 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "bookdesc/bookdesc.h"
 
 namespace packagewords {
+
+// Text as XML character data or a quoted attribute value.
+std::string xmlEscaped(std::string_view text);
 
 // The metainfo's blocks: @DESCRIPTION@, @KEYWORDS@, @URL@, @SCREENSHOTS@, as XML, and its
 // plain values @SUMMARY_EN@, @SUMMARY_AR@, @DEVELOPER@ still to be escaped.
