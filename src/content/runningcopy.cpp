@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "content/workdir.h"
+
 namespace content {
 
 namespace fs = std::filesystem;
@@ -23,20 +25,6 @@ constexpr std::string_view kAnswer = "ok\n";
 // How long the running copy waits for a request once a later copy has connected: it waits on
 // the window thread, and a later copy writes its request as soon as it is connected.
 constexpr std::chrono::milliseconds kRequestLimit{1000};
-
-// The folder itself, never a link to one, and only when it is ours and closed to others.
-int openOwnFolder(const fs::path& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || st.st_uid != ::getuid() || (st.st_mode & 077) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 // The user at the other end of a connected socket is this process's user.
 bool sameUser(int socket)
@@ -85,7 +73,7 @@ bool send(int socket, std::string_view text)
 RunningCopy::RunningCopy(const fs::path& folder)
 {
     ::mkdir(folder.c_str(), 0700);
-    const int fd = openOwnFolder(folder);
+    const int fd = openPrivateFolder(folder);
     if (fd >= 0)
         claimInFolder(fd);
     else

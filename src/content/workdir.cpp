@@ -23,21 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The folder itself, never a link to one, and only when it is ours and closed to others;
-// -1 otherwise. Every later step goes through this descriptor, not the path again.
-int openPrivateFolder(const fs::path& path) noexcept
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 // Only a file of this folder: the name is all that is used below.
 bool isFileOf(const WorkingDir& dir, const fs::path& file)
 {
@@ -97,6 +82,19 @@ std::string fileFault(int error)
 }
 
 }  // namespace
+
+int openPrivateFolder(const fs::path& path) noexcept
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
 
 // Shared by every copy of a WorkingDir, so the windows all follow the folder where it moves.
 struct WorkingDir::Place {

@@ -11,6 +11,10 @@
 
 namespace content {
 
+// The folder itself, never a link to one, and only when it is ours and closed to others: an open
+// descriptor, or -1. Every later step goes through the descriptor, not the path again.
+int openPrivateFolder(const std::filesystem::path& path) noexcept;
+
 class WorkingDir {
 public:
     // A folder that stays where it is: one that is not safe is refused when a file is made in it.
