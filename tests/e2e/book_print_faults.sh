@@ -30,13 +30,7 @@ print_expecting_error_box() {
     click_in "$book" 72 569      # the print caption
     box=$(wait_dialog 10) || fail "printing on $queue${*:+ with $*} showed no error box"
     [ -z "$(queue_jobs "$queue")" ] || fail "a job reached $queue: $(queue_jobs "$queue")"
-    xdotool key Return           # the box's OK
-    wait_unmapped "$box" 3 || fail "the error box did not close"
-    wait_window 800x600 1 >/dev/null || fail "the book window is gone after the error box"
-    click_in "$book" 742 579     # back
-    sleep 0.3
-    click_in "$menu" 620 17      # close: the farewell
-    expect_clean_exit 4
+    close_box_and_leave "$box"
     echo "printing on $queue${*:+ with $*}: an error box, no job, the program went on"
 }
 

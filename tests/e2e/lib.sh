@@ -161,6 +161,18 @@ wait_unmapped() {
     done
 }
 
+# Takes the error box $1 with its OK, sees the book window ($book) still shown, goes back to the
+# menu ($menu) and leaves through the farewell.
+close_box_and_leave() {
+    xdotool key Return           # the box's OK
+    wait_unmapped "$1" 3 || fail "the error box did not close"
+    wait_window 800x600 1 >/dev/null || fail "the book window is gone after the error box"
+    click_in "$book" 742 579     # back
+    sleep 0.3
+    click_in "$menu" 620 17      # close: the farewell
+    expect_clean_exit 4
+}
+
 # A window manager (openbox) on the display, with a private home for its settings; waits until
 # it has taken the screen over.
 start_window_manager() {

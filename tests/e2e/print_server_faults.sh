@@ -44,13 +44,7 @@ print_with_server() {
     [ -n "$box" ] || fail "the $fault print server: no error box within $((limit + slack)) s"
     [ "$unanswered" = 0 ] || fail "the $fault print server: $unanswered of $asked asks went unanswered during the wait"
     echo "the $fault print server: the error box after about $((SECONDS - start)) s, $asked asks answered meanwhile"
-    xdotool key Return           # the box's OK
-    wait_unmapped "$box" 3 || fail "the error box did not close"
-    wait_window 800x600 1 >/dev/null || fail "the book window is gone after the error box"
-    click_in "$book" 742 579     # back
-    sleep 0.3
-    click_in "$menu" 620 17      # close: the farewell
-    expect_clean_exit 4
+    close_box_and_leave "$box"
     kill "$server_pid"
     wait "$server_pid" 2>/dev/null || true
 }
