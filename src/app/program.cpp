@@ -70,9 +70,13 @@ void Program::splashPainted()
 {
     // Once the splash is up: decoding the icon's large picture costs the start about as much as
     // decoding the splash, and a window shown without its icon gets it a moment later.
-    skin::applyIcon(catalogue_);
-    if (quitOnFirstPaintAsked()) {
+    // Timed start-ups are told of the paint first: the splash is on the screen before the icon
+    // is decoded, and the icon is still decoded, so the run does what a reader's start does.
+    const bool quitting = quitOnFirstPaintAsked();
+    if (quitting)
         reportPainted();
+    skin::applyIcon(catalogue_);
+    if (quitting) {
         app_.terminate();
         return;
     }
