@@ -122,12 +122,10 @@ void Form::showEvent(QShowEvent* event)
         return;  // restored from the task bar: not a new showing
     tieToWindowBelow();
     app_.bringToFront(this);
-    if (windowHandle()) {
-        x11::startNormal(*windowHandle());
-        // The window manager then keeps a modal window above the one below and sends it the
-        // focus that window gets.
-        x11::setModal(*windowHandle(), isShowingModal());
-    }
+    // The window manager then keeps a modal window above the one below and sends it the focus
+    // that window gets.
+    if (windowHandle())
+        x11::prepareMapping(*windowHandle(), isShowingModal());
     // Every key reaches the native window once, before it goes to the focused control; and the
     // native window tells when the window manager takes it off the screen or puts it back.
     if (windowHandle())
