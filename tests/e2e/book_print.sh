@@ -35,8 +35,7 @@ print_first_chapter() {
     touch "$marker"
     start_program "$kitab"
     open_menu_by_click
-    click_in "$menu" 560 80          # the contents entry
-    book=$(wait_window 800x600 3) || fail "the contents entry did not open the book window"
+    open_book_window
     sleep 0.3
     click_in "$book" 400 76          # the second item of the section list: the first chapter
     sleep 0.5

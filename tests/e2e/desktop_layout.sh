@@ -14,8 +14,7 @@ key_h=43 key_l=46 key_a=38 key_c=54 ctrl=37 alt=64 shift=50
 
 start_program "$kitab"
 open_menu_by_click
-click_in "$menu" 560 80          # the contents entry
-book=$(wait_window 800x600 3) || fail "the contents entry did not open the book window"
+open_book_window
 sleep 0.3
 click_in "$book" 640 206         # the term box
 

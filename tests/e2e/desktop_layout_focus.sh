@@ -47,8 +47,7 @@ done
 
 start_program "$kitab"
 open_menu_by_click
-click_in "$menu" 560 80          # the contents entry
-book=$(wait_window 800x600 3) || fail "the contents entry did not open the book window"
+open_book_window
 expect_group $arabic "with the book window active"
 
 for _ in $(seq "$switches"); do "$xkeys" +$alt +$shift -$shift -$alt; done

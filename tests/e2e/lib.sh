@@ -87,6 +87,13 @@ open_menu_by_click() {
     sleep 0.3
 }
 
+# Clicks the menu's ($menu) contents entry; the book window's id goes to $book. A name given
+# as $1 starts the failure's text.
+open_book_window() {
+    click_in "$menu" 560 80      # the contents entry
+    book=$(wait_window 800x600 3) || fail "${1:+$1: }the contents entry did not open the book window"
+}
+
 # Clicks at (x, y) inside window $1.
 click_in() {
     local id=$1 x=$2 y=$3 position

@@ -11,8 +11,7 @@ for name in tr_TR.UTF-8 ar_SA.UTF-8; do
     at_exit rm -rf "$RUNTIME_DIR"
     start_program env LOCPATH="$locales" LANG="$name" LC_ALL="$name" "$kitab"
     open_menu_by_click
-    click_in "$menu" 560 80          # the contents entry
-    book=$(wait_window 800x600 3) || fail "$name: the contents entry did not open the book window"
+    open_book_window "$name"
     sleep 0.3
     click_in "$book" 400 63          # the first item: the introduction
     sleep 0.7

@@ -23,8 +23,7 @@ print_with_server() {
     read -r address <&"${SERVER[0]}" || fail "the $fault print server did not start"
     start_program env CUPS_SERVER="$address" "$kitab"
     open_menu_by_click
-    click_in "$menu" 560 80      # the contents entry
-    book=$(wait_window 800x600 3) || fail "the contents entry did not open the book window"
+    open_book_window
     sleep 0.3
     click_in "$book" 400 63      # the introduction
     sleep 0.5

@@ -59,8 +59,7 @@ echo "minimised, a second start restored it and ended with status 0; the working
 
 # Another book beside it, on top and with the input; a second start of this one brings the book
 # window, open over the menu, back above the other book's window.
-click_in "$menu" 560 80          # the contents entry
-book=$(wait_window 800x600 3) || fail "the contents entry did not open the book window"
+open_book_window
 APP_PID_KITAB=$APP_PID
 start_program "$other_book"
 other=$APP_PID

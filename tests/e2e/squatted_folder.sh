@@ -17,8 +17,7 @@ run_with_squat() {
     local squat=$1
     start_program env -u XDG_RUNTIME_DIR TMPDIR="$temp" "$kitab"
     open_menu_by_click
-    click_in "$menu" 560 80      # the contents entry
-    book=$(wait_window 800x600 3) || fail "$squat: the contents entry did not open the book window"
+    open_book_window "$squat"
     sleep 0.3
     click_in "$book" 400 63      # the introduction
     no_box_within 1 || fail "$squat: reading a section showed an error box"
