@@ -45,6 +45,11 @@ xcb_atom_t atomOf(xcb_connection_t* x, xcb_intern_atom_cookie_t cookie)
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
+Owned<xcb_get_property_reply_t> propertyOf(xcb_connection_t* x, xcb_get_property_cookie_t cookie)
+{
+    return {xcb_get_property_reply(x, cookie, nullptr), &std::free};
+}
+
 struct StateAtoms {
     xcb_atom_t state = XCB_ATOM_NONE;
     xcb_atom_t modal = XCB_ATOM_NONE;
@@ -109,10 +114,9 @@ void prepareMapping(const QWindow& window, bool modal)
     const StateAtoms atoms = stateAtoms(x);
     const std::optional<xcb_get_property_cookie_t> states =
         atoms.known() ? std::optional(xcb_get_property(x, false, id, atoms.state, XCB_ATOM_ATOM, 0, 64)) : std::nullopt;
-    startNormal(x, id, Owned<xcb_get_property_reply_t>(xcb_get_property_reply(x, hints, nullptr), &std::free));
+    startNormal(x, id, propertyOf(x, hints));
     if (states)
-        setModal(x, id, atoms, Owned<xcb_get_property_reply_t>(xcb_get_property_reply(x, *states, nullptr), &std::free),
-                 modal);
+        setModal(x, id, atoms, propertyOf(x, *states), modal);
 }
 
 }  // namespace ui::x11
