@@ -128,7 +128,10 @@ void closeAsWindowManager(const QWidget& window)
     run("wmctrl", {"-i", "-c", hexId(window.winId())});
 }
 
-bool waitFor(const std::function<bool()>& condition, int ms = 3000)
+// Every wait is for something the window manager is to do, and returns as soon as it is done: the
+// bound is for a window manager slowed by a loaded machine (a full test run builds a whole book
+// beside these tests), not a figure of speed.
+bool waitFor(const std::function<bool()>& condition, int ms = 10000)
 {
     return QTest::qWaitFor(condition, ms);
 }
